@@ -1,0 +1,20 @@
+# Each program lives in build/<name>/ together with its data: the folder of the
+# executable is the program folder that holds sounds, maps, settings and saves.
+function(add_program name)
+  add_executable(${name} ${ARGN})
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/${name})
+endfunction()
+
+# Copies data files into a program folder at build time.
+function(add_program_data target program)
+  set(outputs)
+  foreach(src ${ARGN})
+    get_filename_component(fname ${src} NAME)
+    set(out ${CMAKE_BINARY_DIR}/${program}/${fname})
+    add_custom_command(OUTPUT ${out}
+      COMMAND ${CMAKE_COMMAND} -E copy_if_different ${src} ${out}
+      DEPENDS ${src})
+    list(APPEND outputs ${out})
+  endforeach()
+  add_custom_target(${target} ALL DEPENDS ${outputs})
+endfunction()

@@ -1,0 +1,22 @@
+// Modal dialogs of the original runtime. Real: Qt dialogs that screen readers
+// can read. Sim: answers queued by the scenario script.
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace platform {
+
+class Dialogs {
+public:
+    virtual ~Dialogs() = default;
+    virtual void messageBox(const std::string& text) = 0;
+    // Returns the typed text; Cancel gives "".
+    virtual std::string inputBox(const std::string& prompt, const std::string& title,
+                                 const std::string& defaultText = "") = 0;
+    // An open-file dialog whose chosen file and path must exist. `filter` in the
+    // original form "Description|*.ext|...". Empty when cancelled.
+    virtual std::optional<std::string> openFile(const std::string& filter) = 0;
+};
+
+}  // namespace platform

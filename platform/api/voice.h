@@ -1,0 +1,42 @@
+// A text-to-speech voice in the manner of the original speech API: speak
+// asynchronously, purging earlier speech, or synchronously; rate -10..10 and
+// volume 0..100 take effect on the next sentence.
+#pragma once
+
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+namespace platform {
+
+struct VoiceError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+enum SpeakFlags : int {
+    SpeakSync = 0,
+    SpeakAsync = 1,
+    SpeakPurgeBeforeSpeak = 2,
+};
+
+class Voice {
+public:
+    virtual ~Voice() = default;
+    // Synchronous speech returns when the sentence has been heard and
+    // dispatches no events meanwhile. Empty text with purge silences.
+    virtual void speak(const std::string& text, int flags) = 0;
+    virtual void setRate(int rate) = 0;      // -10..10
+    virtual int rate() const = 0;
+    virtual void setVolume(int volume) = 0;  // 0..100
+    virtual int volume() const = 0;
+    virtual bool isSpeaking() const = 0;
+};
+
+class VoiceFactory {
+public:
+    virtual ~VoiceFactory() = default;
+    // Throws VoiceError when no voice can be made (no voice data).
+    virtual std::unique_ptr<Voice> createVoice() = 0;
+};
+
+}  // namespace platform

@@ -1,0 +1,35 @@
+// Numeric operations of the original runtime that game rules depend on:
+// whole part, truncation, banker's rounding, integer division of rounded
+// operands, rounding to n decimals, and the runtime's number texts.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+// Largest whole number not above v (7.9 -> 7, -2.5 -> -3).
+double Int(double v);
+// v with its fraction dropped toward zero (7.9 -> 7, -2.5 -> -2).
+double Fix(double v);
+// Nearest whole number, a half going to the even neighbour (2.5 -> 2, 3.5 -> 4).
+long long roundEven(double v);
+// a \ b: both rounded with roundEven, then the quotient truncated toward zero.
+// Throws std::domain_error when the rounded divisor is 0.
+long long intDiv(double a, double b);
+// Nearest value with n decimals, a decimal half going to the even neighbour.
+double roundTo(double v, int decimals);
+
+// The runtime's text of a number: shortest form with up to 15 significant
+// digits, no exponent for ordinary magnitudes ("0.5", "-3", "250").
+std::string numberText(double v);
+// The print statement's form of a number: a blank before a number that is not
+// negative, the number, one blank after (" 250 ", "-3 ").
+std::string printedNumber(double v);
+// The runtime's Val: the leading numeric part of a text, blanks skipped;
+// "12abc" -> 12, ".5" -> 0.5, "" or "abc" -> 0.
+double val(std::string_view text);
+// True when the whole text (blanks around it allowed) reads as a number.
+bool isNumeric(std::string_view text);
+
+}  // namespace platform

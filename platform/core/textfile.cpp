@@ -1,0 +1,155 @@
+#include "textfile.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <utility>
+
+#include "numbers.h"
+
+namespace platform {
+
+namespace {
+
+FileWriteObserver& writeObserver() {
+    static FileWriteObserver observer;
+    return observer;
+}
+
+void notifyWrite(const std::string& path) {
+    if (writeObserver()) writeObserver()(path);
+}
+
+bool isBlank(char c) { return c == ' ' || c == '\t'; }
+
+}  // namespace
+
+void setFileWriteObserver(FileWriteObserver observer) { writeObserver() = std::move(observer); }
+
+TextFileWriter::TextFileWriter(std::string path)
+    : path_(std::move(path)), tempPath_(path_ + ".tmp") {}
+
+TextFileWriter::~TextFileWriter() {
+    if (!committed_) std::remove(tempPath_.c_str());
+}
+
+void TextFileWriter::line(std::string_view text) {
+    content_.append(text);
+    content_.append("\r\n");
+}
+
+void TextFileWriter::number(double v) { line(printedNumber(v)); }
+
+void TextFileWriter::commit() {
+    {
+        std::ofstream out(tempPath_, std::ios::binary | std::ios::trunc);
+        if (!out) throw FileError("cannot write " + path_);
+        out.write(content_.data(), static_cast<std::streamsize>(content_.size()));
+        out.flush();
+        if (!out) throw FileError("cannot write " + path_);
+    }
+    if (std::rename(tempPath_.c_str(), path_.c_str()) != 0) {
+        std::remove(tempPath_.c_str());
+        throw FileError("cannot replace " + path_);
+    }
+    committed_ = true;
+    notifyWrite(path_);
+}
+
+void appendLine(const std::string& path, std::string_view text) {
+    std::ofstream out(path, std::ios::binary | std::ios::app);
+    if (!out) throw FileError("cannot append to " + path);
+    out.write(text.data(), static_cast<std::streamsize>(text.size()));
+    out.write("\r\n", 2);
+    if (!out) throw FileError("cannot append to " + path);
+    notifyWrite(path);
+}
+
+std::string readWholeFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw FileError("cannot open " + path);
+    std::ostringstream content;
+    content << in.rdbuf();
+    return content.str();
+}
+
+bool fileExists(const std::string& path) {
+    std::error_code ec;
+    return std::filesystem::is_regular_file(path, ec);
+}
+
+TextFileReader::TextFileReader(const std::string& path) : text_(readWholeFile(path)) {}
+
+TextFileReader TextFileReader::fromText(std::string text) {
+    TextFileReader reader;
+    reader.text_ = std::move(text);
+    return reader;
+}
+
+bool TextFileReader::eof() const {
+    for (size_t i = pos_; i < text_.size(); ++i) {
+        const char c = text_[i];
+        if (c != '\r' && c != '\n' && c != 0x1a) return false;
+    }
+    return true;
+}
+
+void TextFileReader::skipFieldEnd() {
+    while (pos_ < text_.size() && isBlank(text_[pos_])) ++pos_;
+    if (pos_ >= text_.size()) return;
+    if (text_[pos_] == ',') {
+        ++pos_;
+    } else if (text_[pos_] == '\r') {
+        ++pos_;
+        if (pos_ < text_.size() && text_[pos_] == '\n') ++pos_;
+    } else if (text_[pos_] == '\n') {
+        ++pos_;
+    }
+}
+
+std::string TextFileReader::field() {
+    if (pos_ >= text_.size()) throw FileError("Input past end of file");
+    while (pos_ < text_.size() && isBlank(text_[pos_])) ++pos_;
+    std::string value;
+    if (pos_ < text_.size() && text_[pos_] == '"') {
+        const size_t close = text_.find('"', pos_ + 1);
+        const size_t end = close == std::string::npos ? text_.size() : close;
+        value = text_.substr(pos_ + 1, end - pos_ - 1);
+        pos_ = close == std::string::npos ? end : close + 1;
+        // Anything up to the separator after a quoted text is dropped.
+        while (pos_ < text_.size() && text_[pos_] != ',' && text_[pos_] != '\r' &&
+               text_[pos_] != '\n')
+            ++pos_;
+    } else {
+        const size_t start = pos_;
+        while (pos_ < text_.size() && text_[pos_] != ',' && text_[pos_] != '\r' &&
+               text_[pos_] != '\n')
+            ++pos_;
+        value = text_.substr(start, pos_ - start);
+        while (!value.empty() && isBlank(value.back())) value.pop_back();
+    }
+    skipFieldEnd();
+    return value;
+}
+
+double TextFileReader::number() { return val(field()); }
+
+std::string TextFileReader::lineText() {
+    if (pos_ >= text_.size()) throw FileError("Input past end of file");
+    const size_t end = text_.find_first_of("\r\n", pos_);
+    const size_t stop = end == std::string::npos ? text_.size() : end;
+    std::string value = text_.substr(pos_, stop - pos_);
+    pos_ = stop;
+    if (pos_ < text_.size() && text_[pos_] == '\r') ++pos_;
+    if (pos_ < text_.size() && text_[pos_] == '\n') ++pos_;
+    return value;
+}
+
+std::vector<std::string> TextFileReader::lines() {
+    std::vector<std::string> result;
+    while (pos_ < text_.size()) result.push_back(lineText());
+    return result;
+}
+
+}  // namespace platform

@@ -1,0 +1,74 @@
+// Sequential text files as the original runtime kept them: one value per line
+// ended by CR LF on writing; on reading, free-format values (comma or line end
+// separate, blanks around a value skipped, quoted texts) or whole lines, and
+// both CR LF and LF accepted. Saves never leave a half-written file behind.
+#pragma once
+
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform {
+
+struct FileError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+// Told of every file a program writes (the scenario runner prints these).
+using FileWriteObserver = std::function<void(const std::string& path)>;
+void setFileWriteObserver(FileWriteObserver observer);
+
+// Writes to a temporary file beside the target and renames it over the target
+// on commit(), so a crash or a full disk leaves the old file whole. A writer
+// destroyed without commit() removes its temporary file.
+class TextFileWriter {
+public:
+    explicit TextFileWriter(std::string path);  // throws FileError
+    ~TextFileWriter();
+    TextFileWriter(const TextFileWriter&) = delete;
+    TextFileWriter& operator=(const TextFileWriter&) = delete;
+
+    void line(std::string_view text);  // the text and CR LF
+    void number(double v);             // the print statement's form, then CR LF
+    void commit();                     // throws FileError
+
+private:
+    std::string path_;
+    std::string tempPath_;
+    std::string content_;
+    bool committed_ = false;
+};
+
+// Appends lines to a log file, creating it when missing (CR LF line ends).
+void appendLine(const std::string& path, std::string_view text);
+
+// A whole file read into memory, then consumed value by value or line by line.
+class TextFileReader {
+public:
+    explicit TextFileReader(const std::string& path);  // throws FileError
+    static TextFileReader fromText(std::string text);
+
+    bool eof() const;  // nothing but blank line ends left
+    // Next free-format field as text: up to a comma or line end, blanks trimmed;
+    // a quoted text runs to its closing quote. Throws FileError past the end.
+    std::string field();
+    // Next free-format field read as a number (an empty field reads 0).
+    double number();
+    // The rest of the current line, without its line end. Throws past the end.
+    std::string lineText();
+    // All remaining lines.
+    std::vector<std::string> lines();
+
+private:
+    TextFileReader() = default;
+    void skipFieldEnd();
+    std::string text_;
+    size_t pos_ = 0;
+};
+
+bool fileExists(const std::string& path);
+std::string readWholeFile(const std::string& path);  // throws FileError
+
+}  // namespace platform

@@ -1,0 +1,78 @@
+// The base of every program's window: a Qt widget that turns window events
+// into the program's handlers, named as the original runtime named them, and
+// nothing more. Real runs feed it Qt events; the scenario runner calls the
+// deliver* entry points directly. Every handler runs through the scheduler's
+// runHandler, so the program can end from any depth.
+#pragma once
+
+#include <QWidget>
+#include <string>
+#include <vector>
+
+#include "platform/api/scheduler.h"
+
+namespace platform {
+
+// Shift mask of the original key and mouse events.
+enum ShiftMask : int { ShiftKey = 1, CtrlKey = 2, AltKey = 4 };
+
+// The runtime's twips per screen pixel.
+constexpr int kTwipsPerPixel = 15;
+
+class ProgramWindow : public QWidget {
+public:
+    explicit ProgramWindow(Scheduler& scheduler);
+
+    // --- the program's handlers; coordinates are client pixels ---
+    virtual void Form_Load() {}
+    virtual void Form_Activate() {}
+    virtual void Form_Deactivate() {}
+    virtual void Form_Resize() {}
+    virtual void Form_KeyDown(int /*KeyCode*/, int /*Shift*/) {}
+    virtual void Form_KeyUp(int /*KeyCode*/, int /*Shift*/) {}
+    virtual void Form_MouseDown(int /*Button*/, int /*Shift*/, double /*X*/, double /*Y*/) {}
+    virtual void Form_MouseMove(int /*Button*/, int /*Shift*/, double /*X*/, double /*Y*/) {}
+    virtual void Form_MouseUp(int /*Button*/, int /*Shift*/, double /*X*/, double /*Y*/) {}
+    virtual void Form_DblClick() {}
+    // Files dropped on the window (control empty) or on a named control.
+    virtual void Form_OLEDragDrop(const std::string& /*control*/,
+                                  const std::vector<std::string>& /*files*/) {}
+    virtual void Form_Paint() {}
+    virtual void Form_Unload() {}
+
+    // --- entry points for events; each runs the handler through the scheduler ---
+    void deliverLoad();
+    void deliverActivate();
+    void deliverDeactivate();
+    void deliverResize();
+    void deliverKeyDown(int keyCode, int shift);
+    void deliverKeyUp(int keyCode, int shift);
+    void deliverMouseDown(int button, int shift, int x, int y);
+    void deliverMouseMove(int button, int shift, int x, int y);
+    void deliverMouseUp(int button, int shift, int x, int y);
+    void deliverDblClick();
+    void deliverDrop(const std::string& control, const std::vector<std::string>& files);
+
+    Scheduler& scheduler() { return scheduler_; }
+
+protected:
+    // Qt events, translated to the original key codes and handlers.
+    bool event(QEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    void keyReleaseEvent(QKeyEvent* e) override;
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseMoveEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
+    void mouseDoubleClickEvent(QMouseEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+    void paintEvent(QPaintEvent* e) override;
+    void dragEnterEvent(QDragEnterEvent* e) override;
+    void dropEvent(QDropEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+
+private:
+    Scheduler& scheduler_;
+    int buttons_ = 0;
+};
+
+}  // namespace platform
