@@ -1,0 +1,73 @@
+#include "platform/qt/qt_dialogs.h"
+
+#include <gtest/gtest.h>
+
+#include <QDialog>
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QTimer>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+
+#include "tests/platform/qt_app.h"
+
+namespace platform {
+namespace {
+
+TEST(QtFileFilter, OriginalFormBecomesQtForm) {
+    EXPECT_EQ(qtFileFilter("Text files|*.txt|All|*.*"), "Text files (*.txt);;All (*.*)");
+    EXPECT_EQ(qtFileFilter("Music|*.mp3;*.wav"), "Music (*.mp3 *.wav)");
+    EXPECT_EQ(qtFileFilter(""), "");
+}
+
+// Answers the modal dialog that is about to open, once it is up.
+void whenOpen(std::function<void(QDialog&)> answer) {
+    QTimer::singleShot(0, [answer] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        answer(*dialog);
+    });
+}
+
+class QtDialogsTest : public ::testing::Test {
+protected:
+    QtDialogsTest() { test::qtApp(); }
+    QtDialogs dialogs;
+};
+
+TEST_F(QtDialogsTest, InputBoxGivesTheTextOrEmptyOnCancel) {
+    whenOpen([](QDialog& d) {
+        auto& input = dynamic_cast<QInputDialog&>(d);
+        EXPECT_EQ(input.labelText(), "Name?");
+        EXPECT_EQ(input.windowTitle(), "Title");
+        EXPECT_EQ(input.textValue(), "preset");
+        input.setTextValue("Ann");
+        input.accept();
+    });
+    EXPECT_EQ(dialogs.inputBox("Name?", "Title", "preset"), "Ann");
+
+    whenOpen([](QDialog& d) { d.reject(); });
+    EXPECT_EQ(dialogs.inputBox("Name?", "Title", "preset"), "");
+}
+
+TEST_F(QtDialogsTest, OpenFileGivesAnExistingFileOrNothing) {
+    const auto file = std::filesystem::temp_directory_path() / "qt_dialogs_test.txt";
+    std::ofstream(file) << "x";
+    whenOpen([&](QDialog& d) {
+        auto& files = dynamic_cast<QFileDialog&>(d);
+        EXPECT_EQ(files.fileMode(), QFileDialog::ExistingFile);
+        EXPECT_EQ(files.nameFilters(), QStringList({"Text (*.txt)"}));
+        files.setDirectory(QString::fromStdString(file.parent_path().string()));
+        files.selectFile(QString::fromStdString(file.string()));
+        static_cast<QDialog&>(files).accept();
+    });
+    EXPECT_EQ(dialogs.openFile("Text|*.txt"), file.string());
+
+    whenOpen([](QDialog& d) { d.reject(); });
+    EXPECT_EQ(dialogs.openFile("Text|*.txt"), std::nullopt);
+    std::filesystem::remove(file);
+}
+
+}  // namespace
+}  // namespace platform
