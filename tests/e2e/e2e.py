@@ -1,0 +1,318 @@
+#!/usr/bin/python3
+"""End-to-end runs of a real program: started under Xvfb with SDL's disk audio
+driver writing everything it plays to a raw file, driven by xdotool keys and
+pointer moves, its audio measured afterwards.
+
+As a library:
+
+    import e2e
+    e2e.ensure_xvfb()                       # re-runs this script under xvfb-run -a
+    with e2e.ProgramRun(e2e.program_path("turvane")) as run:
+        run.wait_for_window()
+        run.sleep(2000)
+        run.key("Down", "Return")
+        run.sleep(1000)
+    sound = run.measure()                   # or e2e.measure(path)
+    assert not sound.silent and sound.start_ms < 3000
+
+As a command:
+
+    e2e.py measure FILE [--rate 22050 --channels 2 --format s16]
+    e2e.py run PROGRAM [ARGS...] --step "sleep 2000" --step "key Down Return" [--expect sound]
+
+A step is "sleep MS", "key K...", "keydown K", "keyup K", "type TEXT",
+"mousemove X Y" or "click BUTTON" (xdotool's key and button names).
+"""
+
+import argparse
+import array
+import dataclasses
+import json
+import os
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+import weakref
+
+UNDER_XVFB = "E2E_UNDER_XVFB"
+SCREEN = "1280x1024x24"
+
+
+# ---- measuring the audio file -------------------------------------------------
+
+@dataclasses.dataclass(frozen=True)
+class AudioFormat:
+    """How the program's device writes: the programs open S16 stereo at 22050 Hz."""
+    rate: int = 22050
+    channels: int = 2
+    sample: str = "s16"  # "s16" (signed 16-bit, native order) or "f32"
+
+    @property
+    def frame_bytes(self):
+        return self.channels * (2 if self.sample == "s16" else 4)
+
+
+@dataclasses.dataclass(frozen=True)
+class Measurement:
+    duration_ms: float  # length of the whole file
+    silent: bool  # nothing reaches the threshold
+    start_ms: float | None  # first frame at or above the threshold
+    end_ms: float | None  # just after the last such frame
+    peak: float  # loudest sample, 0..1 of full scale
+    segments: list  # [(start_ms, end_ms)] of sound, gaps shorter than min_gap_ms joined
+
+    def to_dict(self):
+        return dataclasses.asdict(self)
+
+
+def frame_levels(data, fmt=AudioFormat()):
+    """The loudest channel of every frame, 0..1 of full scale."""
+    usable = len(data) - len(data) % fmt.frame_bytes
+    if fmt.sample == "s16":
+        samples = array.array("h")
+        samples.frombytes(data[:usable])
+        scale = 32768.0
+    elif fmt.sample == "f32":
+        samples = array.array("f")
+        samples.frombytes(data[:usable])
+        scale = 1.0
+    else:
+        raise ValueError(f"unknown sample format {fmt.sample!r}")
+    channels = [samples[k::fmt.channels] for k in range(fmt.channels)]
+    return [max(map(abs, frame)) / scale for frame in zip(*channels)]
+
+
+def measure(path, fmt=AudioFormat(), threshold=0.01, min_gap_ms=100):
+    """Where sound is in a raw audio file. threshold is a fraction of full scale
+    (0.01 is -40 dB); quieter stretches count as silence."""
+    with open(path, "rb") as raw:
+        levels = frame_levels(raw.read(), fmt)
+    ms_per_frame = 1000.0 / fmt.rate
+    loud = [i for i, level in enumerate(levels) if level >= threshold]
+    segments = []
+    max_gap = min_gap_ms / ms_per_frame
+    for i in loud:
+        if segments and i - segments[-1][1] <= max_gap:
+            segments[-1][1] = i + 1
+        else:
+            segments.append([i, i + 1])
+    return Measurement(
+        duration_ms=len(levels) * ms_per_frame,
+        silent=not loud,
+        start_ms=loud[0] * ms_per_frame if loud else None,
+        end_ms=(loud[-1] + 1) * ms_per_frame if loud else None,
+        peak=max(levels, default=0.0),
+        segments=[(a * ms_per_frame, b * ms_per_frame) for a, b in segments])
+
+
+# ---- the X server ------------------------------------------------------------------
+
+def ensure_xvfb(screen=SCREEN):
+    """Runs the calling script again under its own Xvfb (xvfb-run -a) unless it
+    already is; keys and windows then never touch the user's desktop."""
+    if os.environ.get(UNDER_XVFB) == "1":
+        return
+    if not shutil.which("xvfb-run"):
+        sys.exit("e2e: xvfb-run is missing (Debian package xvfb)")
+    env = dict(os.environ, **{UNDER_XVFB: "1"})
+    # Without -noreset the server resets whenever its last client leaves, and a
+    # program connecting in that moment is refused (or SDL falls back to no
+    # window at all).
+    server = f"-screen 0 {screen} -noreset"
+    command = ["xvfb-run", "-a", "-s", server, sys.executable, *sys.argv]
+    os.execvpe("xvfb-run", command, env)
+
+
+def xdotool(*args, timeout=10):
+    done = subprocess.run(["xdotool", *map(str, args)], capture_output=True, text=True,
+                          timeout=timeout)
+    return done.returncode, done.stdout.strip()
+
+
+def program_path(name):
+    """A program in the build folder (E2E_BUILD_DIR, set by CTest): <build>/<name>/<name>."""
+    build = os.environ.get("E2E_BUILD_DIR") or os.path.join(
+        os.path.dirname(os.path.abspath(__file__)), "..", "..", "build")
+    return os.path.join(build, name, name)
+
+
+# ---- running a program --------------------------------------------------------------
+
+class ProgramRun:
+    """One run of a program with its audio going to a file. Use it as a context
+    manager: leaving it ends the program (if it has not ended by itself)."""
+
+    def __init__(self, program, args=(), cwd=None, audio_file=None, env=None,
+                 fmt=AudioFormat()):
+        if not os.access(program, os.X_OK):
+            raise FileNotFoundError(f"e2e: no program at {program}")
+        self.program = os.path.abspath(program)
+        self.args = list(args)
+        self.cwd = cwd or os.path.dirname(self.program)
+        self.fmt = fmt
+        scratch = tempfile.mkdtemp(prefix="e2e-")
+        weakref.finalize(self, shutil.rmtree, scratch, ignore_errors=True)  # gone with the run
+        self.audio_file = audio_file or os.path.join(scratch, "audio.raw")
+        self.log_file = os.path.join(scratch, "output.log")
+        self.extra_env = env or {}
+        self.process = None
+        self.window = None
+
+    def __enter__(self):
+        self.start()
+        return self
+
+    def __exit__(self, *exc):
+        self.stop()
+        return False
+
+    def start(self):
+        if not os.environ.get("DISPLAY"):
+            raise RuntimeError("e2e: no DISPLAY; call ensure_xvfb() first")
+        env = dict(os.environ, SDL_AUDIODRIVER="disk", SDL_DISKAUDIOFILE=self.audio_file,
+                   **self.extra_env)
+        env.pop("QT_QPA_PLATFORM", None)  # the real window, on the X server
+        with open(self.log_file, "wb") as log:
+            self.process = subprocess.Popen([self.program, *self.args], cwd=self.cwd, env=env,
+                                            stdout=log, stderr=subprocess.STDOUT,
+                                            start_new_session=True)
+
+    def wait_for_window(self, timeout=15):
+        """Waits until the program shows a window, then gives it the keyboard focus
+        (there is no window manager to do it)."""
+        deadline = time.monotonic() + timeout
+        while time.monotonic() < deadline:
+            if self.process.poll() is not None:
+                raise RuntimeError(f"e2e: program ended with {self.process.returncode} before "
+                                   f"showing a window:\n{self.output()}")
+            rc, found = xdotool("search", "--onlyvisible", "--pid", self.process.pid)
+            if rc == 0 and found:
+                self.window = found.split()[0]
+                self.focus()
+                return self.window
+            time.sleep(0.05)
+        raise TimeoutError(f"e2e: no window within {timeout} s:\n{self.output()}")
+
+    def focus(self, timeout=5):
+        deadline = time.monotonic() + timeout
+        while time.monotonic() < deadline:
+            xdotool("windowfocus", self.window)
+            if xdotool("getwindowfocus")[1] == self.window:
+                return
+            time.sleep(0.05)
+        raise TimeoutError(f"e2e: window {self.window} does not take the focus")
+
+    # Input goes through XTest to the focused window, as a real keyboard's would.
+    def key(self, *keys, delay_ms=50):
+        xdotool("key", "--delay", delay_ms, *keys)
+
+    def keydown(self, key):
+        xdotool("keydown", key)
+
+    def keyup(self, key):
+        xdotool("keyup", key)
+
+    def type(self, text, delay_ms=50):
+        xdotool("type", "--delay", delay_ms, "--", text)
+
+    def mousemove(self, x, y):
+        xdotool("mousemove", x, y)
+
+    def click(self, button=1):
+        xdotool("click", button)
+
+    @staticmethod
+    def sleep(ms):
+        time.sleep(ms / 1000)
+
+    def wait(self, timeout=10):
+        """Waits for the program to end by itself; returns its exit code."""
+        return self.process.wait(timeout=timeout)
+
+    def stop(self, timeout=5):
+        """Ends the program with SIGTERM. Its audio file may then miss the last
+        buffered write (about 50 ms); a program that ends by its own key does not."""
+        if self.process and self.process.poll() is None:
+            self.process.send_signal(signal.SIGTERM)
+            try:
+                self.process.wait(timeout=timeout)
+            except subprocess.TimeoutExpired:
+                self.process.kill()
+                self.process.wait()
+
+    def output(self):
+        with open(self.log_file, errors="replace") as log:
+            return log.read()
+
+    def measure(self, **options):
+        if not os.path.exists(self.audio_file):
+            raise RuntimeError(f"e2e: the program wrote no audio file:\n{self.output()}")
+        return measure(self.audio_file, self.fmt, **options)
+
+
+def run_steps(run, steps):
+    for step in steps:
+        verb, _, rest = step.partition(" ")
+        words = rest.split()
+        if verb == "sleep":
+            run.sleep(float(rest))
+        elif verb == "key":
+            run.key(*words)
+        elif verb in ("keydown", "keyup", "click"):
+            getattr(run, verb)(*words)
+        elif verb == "type":
+            run.type(rest)
+        elif verb == "mousemove":
+            run.mousemove(*words)
+        else:
+            raise ValueError(f"e2e: unknown step {step!r}")
+
+
+# ---- command line --------------------------------------------------------------------
+
+def format_options(parser):
+    parser.add_argument("--rate", type=int, default=22050)
+    parser.add_argument("--channels", type=int, default=2)
+    parser.add_argument("--format", choices=("s16", "f32"), default="s16")
+    parser.add_argument("--threshold", type=float, default=0.01)
+    parser.add_argument("--min-gap-ms", type=float, default=100)
+
+
+def main(argv=None):
+    parser = argparse.ArgumentParser(description="End-to-end runs and audio measurement.")
+    commands = parser.add_subparsers(dest="command", required=True)
+    measure_cmd = commands.add_parser("measure", help="measure a raw audio file")
+    measure_cmd.add_argument("file")
+    format_options(measure_cmd)
+    run_cmd = commands.add_parser("run", help="run a program under Xvfb and measure its audio")
+    run_cmd.add_argument("program")
+    run_cmd.add_argument("args", nargs="*")
+    run_cmd.add_argument("--cwd")
+    run_cmd.add_argument("--audio", help="keep the audio in this file")
+    run_cmd.add_argument("--step", action="append", default=[])
+    run_cmd.add_argument("--expect", choices=("sound", "silence"))
+    format_options(run_cmd)
+    options = parser.parse_args(argv)
+    fmt = AudioFormat(options.rate, options.channels, options.format)
+    levels = dict(threshold=options.threshold, min_gap_ms=options.min_gap_ms)
+
+    if options.command == "measure":
+        print(json.dumps(measure(options.file, fmt, **levels).to_dict()))
+        return 0
+    ensure_xvfb()
+    with ProgramRun(options.program, options.args, options.cwd, options.audio, fmt=fmt) as run:
+        run.wait_for_window()
+        run_steps(run, options.step)
+    result = run.measure(**levels)
+    print(json.dumps(result.to_dict()))
+    if options.expect and result.silent != (options.expect == "silence"):
+        print(f"e2e: expected {options.expect}; program output:\n{run.output()}", file=sys.stderr)
+        return 1
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
