@@ -1,0 +1,143 @@
+#include "turvane/engine/map_file.h"
+
+#include <cmath>
+#include <vector>
+
+#include "platform/core/textfile.h"
+
+namespace turvane {
+
+namespace {
+
+bool isSeparator(char c) {
+    return c == ',' || c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == 0x1a;
+}
+
+std::vector<std::string_view> fieldsOf(std::string_view text) {
+    std::vector<std::string_view> fields;
+    size_t pos = 0;
+    while (pos < text.size()) {
+        while (pos < text.size() && isSeparator(text[pos])) ++pos;
+        const size_t start = pos;
+        while (pos < text.size() && !isSeparator(text[pos])) ++pos;
+        if (pos > start) fields.push_back(text.substr(start, pos - start));
+    }
+    return fields;
+}
+
+// Reads whole numbers one after another; the first problem stops reading.
+class WholeNumbers {
+public:
+    explicit WholeNumbers(std::string_view text) : fields_(fieldsOf(text)) {}
+
+    int next() {
+        if (!error_.empty()) return 0;
+        if (index_ >= fields_.size()) {
+            error_ = "the file ends after " + std::to_string(index_) + " values";
+            return 0;
+        }
+        const std::string_view field = fields_[index_++];
+        const double value = platform::isNumeric(field) ? platform::val(field) : NAN;
+        if (!(std::abs(value) < 1e6) || value != std::floor(value)) {
+            error_ = "value " + std::to_string(index_) + " is not a whole number";
+            return 0;
+        }
+        return static_cast<int>(value);
+    }
+    const std::string& error() const { return error_; }
+
+private:
+    std::vector<std::string_view> fields_;
+    size_t index_ = 0;
+    std::string error_;
+};
+
+std::string sizeProblem(const MapData& m) {
+    return "the size " + std::to_string(m.width) + " by " + std::to_string(m.height) +
+           " is outside 3 to 21";
+}
+
+std::string checkMap(const MapData& m) {
+    if (m.width < kMinMapSize || m.height < kMinMapSize) return sizeProblem(m);
+    auto inside = [&](int x, int y) { return x >= 1 && x <= m.width && y >= 1 && y <= m.height; };
+    if (!inside(m.startx, m.starty)) return "the path start lies off the map";
+    if (!inside(m.endx, m.endy)) return "the base lies off the map";
+    for (int x = 1; x <= m.width; ++x) {
+        for (int y = 1; y <= m.height; ++y) {
+            const std::string cell = "(" + std::to_string(x) + "," + std::to_string(y) + ")";
+            if (!tiles::isValid(m.tiles(x, y))) return "tile " + cell + " has an unknown code";
+            const int dir = m.dirs(x, y);
+            if (!dirs::isValid(dir)) return "tile " + cell + " has an unknown direction";
+            if (dir != dirs::kNone && !inside(x + dirs::dx(dir), y + dirs::dy(dir)))
+                return "the direction of tile " + cell + " leads off the map";
+        }
+    }
+    return "";
+}
+
+}  // namespace
+
+MapRead readMapValues(std::string_view text) {
+    WholeNumbers numbers(text);
+    MapData m;
+    m.width = numbers.next();
+    m.height = numbers.next();
+    if (!numbers.error().empty()) return {std::nullopt, numbers.error()};
+    if (m.width < 1 || m.width > kMaxMapSize || m.height < 1 || m.height > kMaxMapSize)
+        return {std::nullopt, sizeProblem(m)};
+    m.startx = numbers.next();
+    m.starty = numbers.next();
+    m.endx = numbers.next();
+    m.endy = numbers.next();
+    for (int x = 1; x <= m.width; ++x) {
+        for (int y = 1; y <= m.height; ++y) {
+            m.tiles(x, y) = numbers.next();
+            m.dirs(x, y) = numbers.next();
+        }
+    }
+    if (!numbers.error().empty()) return {std::nullopt, numbers.error()};
+    return {std::move(m), ""};
+}
+
+MapRead readMapText(std::string_view text) {
+    MapRead read = readMapValues(text);
+    if (!read.map) return read;
+    std::string problem = checkMap(*read.map);
+    if (!problem.empty()) return {std::nullopt, std::move(problem)};
+    return read;
+}
+
+MapRead readMapFile(const std::string& path) {
+    std::string text;
+    try {
+        text = platform::readWholeFile(path);
+    } catch (const platform::FileError&) {
+        return {std::nullopt, path + " cannot be read"};
+    }
+    MapRead read = readMapText(text);
+    if (!read.map) read.error = path + ": " + read.error;
+    return read;
+}
+
+void loadmap(MapState& map, const MapData& data) {
+    map.mapwidth = data.width;
+    map.mapheight = data.height;
+    map.pathstartx = data.startx;
+    map.pathstarty = data.starty;
+    map.pathendx = data.endx;
+    map.pathendy = data.endy;
+    for (int x = 1; x <= data.width; ++x) {
+        for (int y = 1; y <= data.height; ++y) {
+            map.tilemap(x, y) = data.tiles(x, y);
+            map.pathdir(x, y) = data.dirs(x, y);
+        }
+    }
+    map.nomaploaded = 0;
+}
+
+std::string mapFileName(int mapnumber, const std::string& folder) {
+    const std::string name = "map" + std::to_string(mapnumber) + ".txt";
+    return folder.empty() ? name : folder + "/" + name;
+}
+
+}  // namespace turvane
