@@ -55,6 +55,11 @@ public:
 
     Scheduler& scheduler() { return scheduler_; }
 
+    // The scenario runner feeds every window and input event through the
+    // deliver* entry points; Qt's own ones are then ignored, so that each event
+    // arrives once and at its scripted time. Painting still goes through Qt.
+    void setDirectInput(bool direct) { directInput_ = direct; }
+
 protected:
     // Qt events, translated to the original key codes and handlers.
     bool event(QEvent* e) override;
@@ -69,10 +74,14 @@ protected:
     void dragEnterEvent(QDragEnterEvent* e) override;
     void dropEvent(QDropEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
+    // Tab and Shift+Tab reach the handlers unless a child control has the focus.
+    bool focusNextPrevChild(bool next) override;
 
 private:
     Scheduler& scheduler_;
     int buttons_ = 0;
+    bool directInput_ = false;
+    bool minimized_ = false;
 };
 
 }  // namespace platform

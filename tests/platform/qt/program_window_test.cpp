@@ -14,7 +14,7 @@ namespace platform {
 namespace {
 
 class StillLoop final : public EventLoop {
-public:
+  public:
     long long nowMs() override { return 0; }
     void dispatchPending() override {}
     void waitUntil(long long) override {}
@@ -23,7 +23,7 @@ public:
 };
 
 class RecordingWindow final : public ProgramWindow {
-public:
+  public:
     using ProgramWindow::ProgramWindow;
     void Form_KeyDown(int KeyCode, int Shift) override { log("down", KeyCode, Shift); }
     void Form_KeyUp(int KeyCode, int Shift) override { log("up", KeyCode, Shift); }
@@ -41,7 +41,7 @@ public:
 
     std::vector<std::string> events;
 
-private:
+  private:
     void log(const char* what, int a, int b, double x = -1, double y = -1) {
         std::string e = std::string(what) + ' ' + std::to_string(a) + ' ' + std::to_string(b);
         if (x >= 0) e += ' ' + std::to_string(int(x)) + ' ' + std::to_string(int(y));
@@ -50,8 +50,7 @@ private:
 };
 
 class ProgramWindowTest : public ::testing::Test, public test::WithQtApp {
-protected:
-
+  protected:
     void key(QEvent::Type type, int qtKey, Qt::KeyboardModifiers mods, bool repeat = false) {
         QKeyEvent e(type, qtKey, mods, QString(), repeat);
         QCoreApplication::sendEvent(&window, &e);
@@ -92,10 +91,10 @@ TEST_F(ProgramWindowTest, MouseEventsCarryButtonsShiftAndClientPixels) {
     mouse(QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, {12, 22});
     mouse(QEvent::MouseButtonPress, Qt::RightButton, Qt::RightButton, {1, 2});
     mouse(QEvent::MouseMove, Qt::NoButton, Qt::RightButton, {3, 4});
-    EXPECT_EQ(window.events, (std::vector<std::string>{
-                                 "mousedown 1 1 10 20", "mousemove 1 1 11 21",
-                                 "mouseup 1 1 12 22", "dblclick", "mouseup 1 1 12 22",
-                                 "mousedown 2 1 1 2", "mousemove 2 1 3 4"}));
+    EXPECT_EQ(window.events,
+              (std::vector<std::string>{"mousedown 1 1 10 20", "mousemove 1 1 11 21",
+                                        "mouseup 1 1 12 22", "dblclick", "mouseup 1 1 12 22",
+                                        "mousedown 2 1 1 2", "mousemove 2 1 3 4"}));
 }
 
 TEST_F(ProgramWindowTest, DirectInputIgnoresQtInput) {

@@ -31,7 +31,7 @@ void whenOpen(std::function<void(QDialog&)> answer) {
 }
 
 class QtDialogsTest : public ::testing::Test {
-protected:
+  protected:
     QtDialogsTest() { test::qtApp(); }
     QtDialogs dialogs;
 };

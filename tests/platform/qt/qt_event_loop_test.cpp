@@ -8,7 +8,7 @@ namespace platform {
 namespace {
 
 class QtEventLoopTest : public ::testing::Test {
-protected:
+  protected:
     QtEventLoopTest() {
         test::qtApp();
         loop.attach(scheduler);
@@ -34,26 +34,32 @@ TEST_F(QtEventLoopTest, TimersFireInsideANestedWait) {
     Timer holder(scheduler, [&] { holder.setInterval(0); });
     int ticks = 0;
     int ticksDuringHold = -1;
-    Timer ticker(scheduler, [&] { ++ticks; }, 10);
-    Timer outer(scheduler, [&] {
-        outer.setEnabled(false);
-        const int before = ticks;
-        hold(holder, 60);
-        ticksDuringHold = ticks - before;
-    }, 5);
+    Timer ticker(
+        scheduler, [&] { ++ticks; }, 10);
+    Timer outer(
+        scheduler,
+        [&] {
+            outer.setEnabled(false);
+            const int before = ticks;
+            hold(holder, 60);
+            ticksDuringHold = ticks - before;
+        },
+        5);
     while (ticksDuringHold < 0) scheduler.waitForEvents();
     EXPECT_GE(ticksDuringHold, 1);
 }
 
 TEST_F(QtEventLoopTest, RunReturnsOnceTheProgramEnds) {
-    Timer ender(scheduler, [&] { scheduler.endProgram(); }, 10);
+    Timer ender(
+        scheduler, [&] { scheduler.endProgram(); }, 10);
     loop.run();
     EXPECT_TRUE(scheduler.ended());
     loop.run();  // already ended: returns at once
 }
 
 TEST_F(QtEventLoopTest, DoEventsDoesNotBlock) {
-    Timer far(scheduler, [] {}, 60000);
+    Timer far(
+        scheduler, [] {}, 60000);
     const long long start = loop.nowMs();
     scheduler.doEvents();
     EXPECT_LT(loop.nowMs() - start, 1000);

@@ -9,7 +9,7 @@ namespace platform {
 namespace {
 
 class SimEventLoopTest : public ::testing::Test {
-protected:
+  protected:
     void note(const std::string& what) { log.push_back(std::to_string(loop.nowMs()) + ' ' + what); }
     // Runs as the scenario runner does, until the run is over.
     void runToEnd() {
@@ -25,13 +25,14 @@ protected:
 };
 
 TEST_F(SimEventLoopTest, TimersFireOnTheirDueTimesAndBeforeEventsOfTheSameTime) {
-    Timer tick(scheduler, [&] { note("tick"); }, 100);
+    Timer tick(
+        scheduler, [&] { note("tick"); }, 100);
     loop.schedule(200, [&] { note("key"); });
     loop.schedule(250, [&] { note("key2"); });
     loop.setEndMs(300);
     runToEnd();
-    EXPECT_EQ(log, (std::vector<std::string>{"100 tick", "200 tick", "200 key", "250 key2",
-                                             "300 tick"}));
+    EXPECT_EQ(
+        log, (std::vector<std::string>{"100 tick", "200 tick", "200 key", "250 key2", "300 tick"}));
     EXPECT_TRUE(loop.finished());
     EXPECT_EQ(loop.nowMs(), 300);
 }
@@ -81,10 +82,27 @@ TEST_F(SimEventLoopTest, DispatchPendingDeliversWhatIsDueButNotWhatItPosts) {
     EXPECT_EQ(log, (std::vector<std::string>{"0 first", "0 posted"}));
 }
 
+TEST_F(SimEventLoopTest, PostedEventsComeAheadOfLaterQueuedOnesOfTheSameMoment) {
+    loop.schedule(5, [&] {
+        note("place");
+        loop.post([&] {
+            note("moved");
+            loop.post([&] { note("moved again"); });
+        });
+        loop.post([&] { note("second post"); });
+    });
+    loop.schedule(5, [&] { note("next key"); });
+    loop.setEndMs(5);
+    runToEnd();
+    EXPECT_EQ(log, (std::vector<std::string>{"5 place", "5 moved", "5 second post", "5 moved again",
+                                             "5 next key"}));
+}
+
 TEST_F(SimEventLoopTest, TheClockMovesInOneStepPerWaitAndTellsTheSoundDevice) {
     std::vector<std::pair<long long, long long>> steps;
     loop.onAdvance([&](long long from, long long to) { steps.emplace_back(from, to); });
-    Timer tick(scheduler, [] {}, 40);
+    Timer tick(
+        scheduler, [] {}, 40);
     loop.setEndMs(100);
     runToEnd();
     EXPECT_EQ(steps, (std::vector<std::pair<long long, long long>>{{0, 40}, {40, 80}, {80, 100}}));

@@ -20,7 +20,7 @@ namespace {
 namespace fs = std::filesystem;
 
 class Printed : public ::testing::Test {
-protected:
+  protected:
     std::string lines() {
         std::string text = out.str();
         out.str("");
@@ -35,7 +35,7 @@ protected:
 // --- sound ---
 
 class FakeBuffer final : public SoundBuffer {
-public:
+  public:
     void play(bool) override { playing_ = true; }
     void stop() override { playing_ = false; }
     void setVolume(int v) override {
@@ -52,13 +52,13 @@ public:
     long currentPosition() const override { return 0; }
     long lengthBytes() const override { return 0; }
 
-private:
+  private:
     bool playing_ = false;
     int volume_ = 0, pan_ = 0, frequency_ = 22050;
 };
 
 class FakeDevice final : public SoundDevice {
-public:
+  public:
     std::unique_ptr<SoundBuffer> createBufferFromFile(const std::string& path, int) override {
         if (path.ends_with("missing.wav")) throw SoundError("cannot load " + path);
         return std::make_unique<FakeBuffer>();
@@ -141,7 +141,7 @@ TEST(DisplayPath, RelativeInsideTheFolderAsGivenOutside) {
 // --- the desktop around a window ---
 
 class LoggingWindow final : public ProgramWindow {
-public:
+  public:
     LoggingWindow(Scheduler& s, std::vector<std::string>& log) : ProgramWindow(s), log_(log) {}
     void Form_Load() override { log_.push_back("load"); }
     void Form_Activate() override { log_.push_back("activate"); }
@@ -160,12 +160,12 @@ public:
         log_.push_back("up " + std::to_string(b));
     }
 
-private:
+  private:
     std::vector<std::string>& log_;
 };
 
 class DesktopTest : public test::WithQtApp, public Printed {
-protected:
+  protected:
     DesktopTest() { desktop.setWindow(&window); }
     std::vector<std::string> log;
     LoggingWindow window{scheduler, log};
@@ -204,10 +204,13 @@ TEST_F(DesktopTest, MinimizeRestoreAndFocus) {
     desktop.minimize();
     EXPECT_FALSE(services.isActive());
     desktop.restore();
+    desktop.minimize();
+    desktop.focusIn();  // activating a minimized window restores it
     desktop.resize(640, 480);
     EXPECT_EQ(log, (std::vector<std::string>{"deactivate", "activate", "resize 1024x768",
                                              "deactivate", "resize 1024x768", "activate",
-                                             "resize 640x480"}));
+                                             "resize 1024x768", "deactivate", "resize 1024x768",
+                                             "activate", "resize 640x480"}));
 }
 
 TEST_F(DesktopTest, ServicesPrintCaptionAndTheProgramsOwnMinimize) {

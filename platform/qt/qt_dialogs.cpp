@@ -1,0 +1,60 @@
+#include "platform/qt/qt_dialogs.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QStringList>
+
+namespace platform {
+
+namespace {
+
+QString qs(const std::string& text) {
+    return QString::fromStdString(text);
+}
+
+QString dialogTitle() {
+    return QGuiApplication::applicationDisplayName();
+}
+
+}  // namespace
+
+QString qtFileFilter(const std::string& filter) {
+    const QStringList parts = qs(filter).split(u'|');
+    QStringList filters;
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+        QString patterns = parts[i + 1];
+        patterns.replace(u';', u' ');
+        filters << parts[i].trimmed() + " (" + patterns.simplified() + ")";
+    }
+    return filters.join(";;");
+}
+
+void QtDialogs::messageBox(const std::string& text) {
+    QMessageBox box(QMessageBox::NoIcon, dialogTitle(), qs(text), QMessageBox::Ok,
+                    QApplication::activeWindow());
+    box.exec();
+}
+
+std::string QtDialogs::inputBox(const std::string& prompt, const std::string& title,
+                                const std::string& defaultText) {
+    bool ok = false;
+    const QString shownTitle = title.empty() ? dialogTitle() : qs(title);
+    const QString text = QInputDialog::getText(QApplication::activeWindow(), shownTitle, qs(prompt),
+                                               QLineEdit::Normal, qs(defaultText), &ok);
+    return ok ? text.toStdString() : std::string();
+}
+
+std::optional<std::string> QtDialogs::openFile(const std::string& filter) {
+    QFileDialog dialog(QApplication::activeWindow(), dialogTitle());
+    dialog.setFileMode(QFileDialog::ExistingFile);  // file and path must exist
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    if (!filter.empty()) dialog.setNameFilter(qtFileFilter(filter));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+        return std::nullopt;
+    }
+    return dialog.selectedFiles().first().toStdString();
+}
+
+}  // namespace platform

@@ -1,0 +1,23 @@
+// The real message box, input box and open-file dialog: Qt modal dialogs,
+// which screen readers read. Each opens over the active window.
+#pragma once
+
+#include <QString>
+
+#include "platform/api/dialogs.h"
+
+namespace platform {
+
+class QtDialogs final : public Dialogs {
+  public:
+    void messageBox(const std::string& text) override;
+    std::string inputBox(const std::string& prompt, const std::string& title,
+                         const std::string& defaultText = "") override;
+    std::optional<std::string> openFile(const std::string& filter) override;
+};
+
+// The original filter form "Text files|*.txt|All|*.*" in Qt's form
+// "Text files (*.txt);;All (*.*)"; patterns joined by ';' become blank-separated.
+QString qtFileFilter(const std::string& filter);
+
+}  // namespace platform

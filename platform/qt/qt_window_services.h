@@ -1,0 +1,28 @@
+// The real window services: the caption is the window title (which screen
+// readers read), activity and minimizing are the window's own.
+#pragma once
+
+#include <QPointer>
+#include <QWidget>
+
+#include "platform/api/window.h"
+
+namespace platform {
+
+class QtWindowServices final : public WindowServices {
+  public:
+    // The window is made after the services it is given; until it is
+    // attached, the caption is kept and applied then.
+    void attach(QWidget* window);
+
+    void setCaption(const std::string& text) override;
+    std::string caption() const override { return caption_; }
+    bool isActive() const override;
+    void minimize() override;
+
+  private:
+    QPointer<QWidget> window_;
+    std::string caption_;
+};
+
+}  // namespace platform
