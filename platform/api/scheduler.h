@@ -33,7 +33,8 @@ class Scheduler;
 
 // A window timer: fires its handler every `interval` ms while enabled and the
 // interval is above 0. Setting the interval or enabling restarts the count,
-// as the original runtime's timer control did. A handler never re-enters itself.
+// as the original runtime's timer control did. A handler re-enters itself
+// only when the timer is set re-entrant.
 class Timer {
 public:
     Timer(Scheduler& scheduler, std::function<void()> handler, int intervalMs = 0,
@@ -46,6 +47,9 @@ public:
     int interval() const { return interval_; }
     void setEnabled(bool enabled);
     bool enabled() const { return enabled_; }
+    // Lets the handler fire again inside a wait that the handler itself
+    // entered, as the original runtime's timers did (Ombrisa's game tick).
+    void setReentrant(bool reentrant) { reentrant_ = reentrant; }
 
 private:
     friend class Scheduler;
@@ -55,6 +59,8 @@ private:
     int interval_;
     bool enabled_;
     bool running_ = false;
+    bool reentrant_ = false;
+    bool held() const { return running_ && !reentrant_; }
     long long dueMs_ = 0;
 };
 

@@ -33,7 +33,7 @@ void Scheduler::timersChanged() { loop_.nextDueChanged(nextDueMs()); }
 long long Scheduler::nextDueMs() const {
     long long next = -1;
     for (const Timer* t : timers_) {
-        if (!t->enabled_ || t->interval_ <= 0 || t->running_) continue;
+        if (!t->enabled_ || t->interval_ <= 0 || t->held()) continue;
         if (next < 0 || t->dueMs_ < next) next = t->dueMs_;
     }
     return next;
@@ -47,7 +47,7 @@ void Scheduler::fireDueTimers() {
         const long long now = nowMs();
         Timer* due = nullptr;
         for (Timer* t : timers_) {
-            if (!t->enabled_ || t->interval_ <= 0 || t->running_ || t->dueMs_ > now) continue;
+            if (!t->enabled_ || t->interval_ <= 0 || t->held() || t->dueMs_ > now) continue;
             if (!due || t->dueMs_ < due->dueMs_) due = t;
         }
         if (!due) break;

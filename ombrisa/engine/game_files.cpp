@@ -1,0 +1,73 @@
+// The game's files: what start-up reads (with the start values and sounds the
+// first tick needs), and the saves that follow a new best level or threshold.
+// A save that fails is reported and the game goes on with what it holds.
+#include "ombrisa/engine/files.h"
+#include "ombrisa/engine/game.h"
+#include "platform/core/textfile.h"
+
+namespace ombrisa {
+
+void Game::writeversion() {
+    version = kVersion;
+    try {
+        // In the folder the program was started from, which need not be its own.
+        writeVersion("myversion.txt", version);
+    } catch (const platform::FileError& error) {
+        report(error.what());
+    }
+}
+
+void Game::startvalues() {
+    stroke.drawing = 0;
+    soundslot = 0;
+    music.lastsong = 0;
+    levels.maxlevel = 1;
+    stroke.recentre = 0;
+    stroke.threshold = kDefaultThreshold;
+    menu.paused = 0;
+}
+
+void Game::loadfiles() {
+    setsound(musicslot, sound2(musicLoopFile(1)));  // in place for the first level, not played
+    paths = readWaypoints(s_.folder + "/waypoints.txt");
+    const BestLevels best = readProgress(s_.folder + "/progress.ini");
+    levels.besteasy = best.besteasy;
+    levels.bestmedium = best.bestmedium;
+    levels.besthard = best.besthard;
+    stroke.threshold = readThreshold(s_.folder + "/settings.ini");
+    levels.maxlevel = levels.besteasy;
+    training.waypoint = 1;
+    training.mapnum = kSpellCount;
+    training.beaconx = pathX(training.mapnum, 1);
+    training.beacony = pathY(training.mapnum, 1);
+    training.targetx = training.beaconx;
+    training.targety = training.beacony;
+    setsound(beaconslot, sound2("dink2.wav"));
+    setvol(beaconslot, -1500);
+    setpan(beaconslot, 0);
+    phrases.List1.clear();
+    phrases.List1.push_back(sound2("welcome.wav"));
+    phrases.saydelay = 0;
+    menu.menustate = 1;
+    menu.menuitem = 0;
+}
+
+void Game::savesettings() {
+    try {
+        writeSettings(s_.folder + "/settings.ini", stroke.threshold);
+    } catch (const platform::FileError& error) {
+        report(error.what());  // the threshold still holds until the program ends
+    }
+}
+
+void Game::saveprogress() {
+    try {
+        writeProgress(s_.folder + "/progress.ini",
+                      {levels.besteasy, levels.bestmedium, levels.besthard});
+    } catch (const platform::FileError& error) {
+        // The level reached still counts for this session.
+        report(error.what());
+    }
+}
+
+}  // namespace ombrisa
