@@ -10,6 +10,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "platform/api/preview.h"
+
 namespace platform {
 
 // A sound file that cannot be loaded or a device that cannot be opened; the
@@ -44,6 +46,18 @@ public:
     // Throws SoundError naming the path for a missing, non-WAV or truncated file.
     virtual std::unique_ptr<SoundBuffer> createBufferFromFile(const std::string& path,
                                                               int slot = -1) = 0;
+    // Throws SoundError saying why when the sound output could not be opened
+    // (buffers are still made, and play unheard). A program asks where it
+    // created its sound device, so that it can show its own message.
+    virtual void checkOutput() const {}
+    // A stopped MP3 preview player for a file (volume 0, balance 0, rate 1,
+    // position 0). `channel` names the program's preview channel for
+    // transcripts. Throws SoundError naming the path for a missing file or
+    // one that holds no MP3 audio. Devices without previews always throw.
+    virtual std::unique_ptr<PreviewPlayer> openPreview(const std::string& path, int channel = -1) {
+        (void)channel;
+        throw SoundError("no MP3 previews on this sound device: " + path);
+    }
 };
 
 }  // namespace platform

@@ -1,0 +1,81 @@
+#include "platform/real/run_program.h"
+
+#include <QApplication>
+#include <chrono>
+#include <exception>
+#include <iostream>
+
+#include "platform/qt/qt_dialogs.h"
+#include "platform/qt/qt_event_loop.h"
+#include "platform/qt/qt_window_services.h"
+#include "platform/real/curl_internet.h"
+#include "platform/real/espeak_voice.h"
+#include "platform/real/gui_thread.h"
+#include "platform/real/real_pointer.h"
+#include "platform/real/real_process.h"
+#include "platform/real/real_sound_device.h"
+#include "platform/real/speechd_screen_reader.h"
+#include "platform/real/xtest_key_synth.h"
+
+namespace platform {
+
+namespace {
+
+std::uint64_t clockSeed() {
+    return static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
+}
+
+// The real services, each declared after those it uses; the program's window,
+// made after all of them, goes first.
+struct RealServices {
+    RealServices(int argc, char** argv, const std::string& programName)
+        : screenReader(programName), process(argc, argv) {
+        loop.attach(scheduler);
+    }
+
+    QtEventLoop loop;
+    Scheduler scheduler{loop};
+    RealSoundDevice sound;
+    EspeakVoiceFactory voices{sound.mixer()};
+    SpeechDispatcherReader screenReader;
+    QtWindowServices window;
+    XTestKeySynth keys{window};
+    CurlInternet internet{scheduler, qtGuiThreadPoster()};
+    QtDialogs dialogs;
+    RealPointer pointer;
+    RealProcess process;
+    Random random{clockSeed()};
+    Platform platform{scheduler, sound,   voices,  screenReader, keys,  internet,
+                      dialogs,   pointer, process, window,       random};
+};
+
+int play(RealServices& services, const WindowFactory& createWindow) {
+    std::unique_ptr<ProgramWindow> window = createWindow(services.platform);
+    services.window.attach(window.get());
+    window->deliverLoad();
+    if (!services.scheduler.ended()) {
+        window->show();
+        window->raise();
+        window->activateWindow();
+        services.loop.run();
+    }
+    services.window.attach(nullptr);
+    return 0;
+}
+
+}  // namespace
+
+int runProgram(int argc, char** argv, const std::string& programName,
+               const WindowFactory& createWindow) {
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QString::fromStdString(programName));
+    try {
+        RealServices services(argc, argv, programName);
+        return play(services, createWindow);
+    } catch (const std::exception& e) {
+        std::cerr << programName << ": " << e.what() << '\n';
+        return 1;
+    }
+}
+
+}  // namespace platform

@@ -1,0 +1,18 @@
+# Turvane's menus and play from the keyboard: new games from the menus,
+# saving and loading through them, building, upgrading and selling towers,
+# and waves previewed, started and played to their end.
+
+# Each new game saved into a slot of its own; the slot files are golden.
+turvane_scenario(new_games FILES
+  slot1>${here}/new_games.slot1 slot2>${here}/new_games.slot2
+  slot3>${here}/new_games.slot3 slot4>${here}/new_games.slot4)
+
+# A wave saved while it runs, and loaded back after a restart, where it goes on.
+turvane_scenario(save_wave FILES slot3>${here}/save_wave.slot3)
+turvane_scenario(load_wave PLACE ../save_wave.slot3>slot3)
+
+# The menus' first items and previous-menu items; the top-10 list offline.
+turvane_scenario(menu_items ABSENT slot1)
+
+# Waves previewed and started with no towers, ending in defeat.
+turvane_scenario(no_towers_defeat)

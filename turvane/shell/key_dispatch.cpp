@@ -1,0 +1,106 @@
+#include <array>
+
+#include "turvane/shell/key_blocks.h"
+
+namespace turvane {
+
+namespace {
+
+using KeyBlock = Flow (*)(Shell&, KeyPress&);
+
+// The blocks of one press, in their order.
+constexpr std::array<KeyBlock, 18> kBlocks = {
+    waitGate,       gameOverGate, escapeKey,        scoreReport,
+    tabKey,         shiftTabKey,  mainMenu,         saveMenu,
+    loadMenu,       mapMenu,      gameModeMenu,     topTenMenu,
+    difficultyMenu, menuGate,     ctrlAndArrowKeys, letterAndDigitCommands,
+    towerKeys,      waveKeys,
+};
+
+bool inMenu(int menustate) {
+    return menustate >= menus::kMain && menustate <= menus::kTopTen;
+}
+
+// A tower is selected: Tab and Shift+Tab open its upgrade menu first.
+void openUpgradeMenuOfSelectedTower(MenuPosition& menu) {
+    if (menu.menustate != menus::kTower) return;
+    menu.menustate = menus::kUpgrade;
+    menu.menuitem = 0;
+}
+
+}  // namespace
+
+void Form_KeyDown(Shell& s, int KeyCode, int Shift) {
+    KeyPress key{KeyCode, Shift};
+    for (const KeyBlock block : kBlocks) {
+        if (block(s, key) == Flow::Done) return;
+    }
+}
+
+void Form_DblClick(Shell& s) {
+    if (s.wait.waiting() || inMenu(s.state.menu.menustate)) return;
+    Form_KeyDown(s, keycodes::kEnter, shiftmask::kNone);
+}
+
+// Presses during a blocking wait are dropped, not kept for later.
+Flow waitGate(Shell& s, KeyPress& /*key*/) {
+    return s.wait.waiting() ? Flow::Done : Flow::Next;
+}
+
+// The first press after a game has ended switches to the main menu and acts there.
+Flow gameOverGate(Shell& s, KeyPress& /*key*/) {
+    if (s.state.game.gamefinished == 1 && s.state.menu.menustate <= menus::kUpgrade) {
+        s.state.menu.menustate = menus::kMain;
+    }
+    return Flow::Next;
+}
+
+Flow escapeKey(Shell& s, KeyPress& key) {
+    if (key.KeyCode != keycodes::kEscape) return Flow::Next;
+    MenuPosition& menu = s.state.menu;
+    const bool overGameInProgress = s.state.map.nomaploaded == 0 &&
+                                    menu.menustate == menus::kMain &&
+                                    s.state.game.gamefinished == 0;
+    if (overGameInProgress) {
+        menu = MenuPosition{menus::kPlaying, 0};  // play resumes silently
+    } else {
+        s.replaceQueue("mainmenu.wav", 18);
+        menu = MenuPosition{menus::kMain, 0};
+    }
+    return Flow::Done;
+}
+
+Flow scoreReport(Shell& s, KeyPress& key) {
+    if (s.state.game.gamefinished != 1 || key.KeyCode == keycodes::kTab ||
+        key.KeyCode == keycodes::kEnter) {
+        return Flow::Next;
+    }
+    s.replaceQueue("yourscoreis.wav", 18);
+    s.saynumber(s.state.game.score);
+    return Flow::Done;
+}
+
+// Neither Tab block wraps menuitem: every menu wraps it into its own range.
+Flow tabKey(Shell& s, KeyPress& key) {
+    if (key.KeyCode != keycodes::kTab || key.Shift != shiftmask::kNone) return Flow::Next;
+    openUpgradeMenuOfSelectedTower(s.state.menu);
+    s.state.menu.menuitem += 1;
+    return Flow::Next;
+}
+
+// -1 stands before the first item.
+Flow shiftTabKey(Shell& s, KeyPress& key) {
+    if (key.KeyCode != keycodes::kTab || key.Shift != shiftmask::kShift) return Flow::Next;
+    MenuPosition& menu = s.state.menu;
+    openUpgradeMenuOfSelectedTower(menu);
+    menu.menuitem -= 1;
+    if (menu.menuitem == 0) menu.menuitem = -1;
+    return Flow::Next;
+}
+
+// In a menu no in-game command runs.
+Flow menuGate(Shell& s, KeyPress& /*key*/) {
+    return inMenu(s.state.menu.menustate) ? Flow::Done : Flow::Next;
+}
+
+}  // namespace turvane

@@ -1,0 +1,18 @@
+// The services of the menu and play blocks, taken from the shell, and their
+// way of leaving a press in the shell's terms.
+#pragma once
+
+#include "turvane/shell/key_blocks.h"
+#include "turvane/shell/key_services.h"
+
+namespace turvane {
+
+// Maps and slot files are read from the current folder, which is the program
+// folder when the program is started from it.
+KeyServices keyServices(Shell& shell);
+
+inline Flow asFlow(KeyFlow flow) {
+    return flow == KeyFlow::EndPress ? Flow::Done : Flow::Next;
+}
+
+}  // namespace turvane
