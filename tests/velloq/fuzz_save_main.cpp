@@ -1,0 +1,6 @@
+// libFuzzer target for the saved-game reader.
+#include "fuzz_entries.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    return velloq::test::fuzzSaveBytes(data, size);
+}

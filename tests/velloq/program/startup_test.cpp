@@ -1,0 +1,114 @@
+// Start-up on simulated services: the log it leaves, the settings it takes
+// from progress.ini, the second copy it refuses, the files it cannot write,
+// and the settings the exit item saves.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "tests/velloq/program/velloq_run.h"
+#include "velloq/program/speech_settings.h"
+
+namespace velloq {
+namespace {
+
+using test::VelloqRun;
+
+constexpr const char* kGreeting =
+    "Welcome to Velloq, rough beta version 1.3b, by Brelin.  Main menu.";
+constexpr const char* kFirstStartLog =
+    "Starting program\r\n"
+    "Brelin disabled DirectSound in this version.\r\n"
+    "Version is 1.3b\r\n"
+    "Sapi is set to 1\r\n"
+    "Loading settings/progress\r\n"
+    "Startup finished.\r\n";
+
+bool contains(const std::string& text, const std::string& part) {
+    return text.find(part) != std::string::npos;
+}
+
+TEST(VelloqStartup, FirstStartLogsAndGreetsThroughTheCaption) {
+    VelloqRun run("first_start");
+    ASSERT_TRUE(run.start());
+    EXPECT_EQ(run.read("debuglog.txt"), kFirstStartLog);
+    EXPECT_EQ(run.read("myversion.txt"), "1.3b\r\n");
+    EXPECT_EQ(run.program->speech().speechmode, 1);
+    EXPECT_EQ(run.program->speech().rate(), 3);
+    EXPECT_EQ(run.window.caption(), kGreeting);
+    EXPECT_EQ(run.program->state().flow.menustate, 1);
+    EXPECT_EQ(run.program->state().flow.mission, 0);
+}
+
+TEST(VelloqStartup, SettingsFileChoosesTheVoiceAndItsRate) {
+    VelloqRun run("voice_settings");
+    run.put("progress.ini", "0\r\n5\r\n");
+    ASSERT_TRUE(run.start());
+    // The log names the mode before the settings are read.
+    EXPECT_EQ(run.read("debuglog.txt"), kFirstStartLog);
+    EXPECT_EQ(run.program->speech().speechmode, 0);
+    EXPECT_EQ(run.program->speech().rate(), 5);
+    EXPECT_TRUE(contains(run.transcript(), std::string("voice speak \"") + kGreeting));
+}
+
+TEST(VelloqStartup, UnreadableSettingsFileKeepsTheDefaults) {
+    VelloqRun run("bad_settings");
+    run.put("progress.ini", "loud\r\nfast\r\n");
+    ASSERT_TRUE(run.start());
+    EXPECT_EQ(run.program->speech().speechmode, 1);
+    EXPECT_EQ(run.program->speech().rate(), 3);
+    EXPECT_TRUE(contains(run.read("debuglog.txt"),
+                         "Loading settings/progress\r\n"
+                         "progress.ini could not be read; the default speech settings stay.\r\n"
+                         "Startup finished.\r\n"));
+}
+
+TEST(VelloqStartup, SecondCopyIsRefusedAndLeavesOnlyItsLogLine) {
+    VelloqRun run("second_copy");
+    run.put("debuglog.txt", "Starting program\r\n");
+    run.process.anotherCopy = true;
+    EXPECT_FALSE(run.start());
+    EXPECT_EQ(run.read("debuglog.txt"), "Previous instance\r\n");
+    EXPECT_TRUE(contains(run.transcript(), "msgbox \"This game is already running.\""));
+    EXPECT_FALSE(contains(run.transcript(), "Welcome"));
+}
+
+TEST(VelloqStartup, LogAndVersionFileThatCannotBeWrittenDoNotStopIt) {
+    VelloqRun run("unwritable");
+    // A folder in the way of a file makes its writing fail.
+    std::filesystem::create_directory(run.file("debuglog.txt"));
+    std::filesystem::create_directory(run.file("myversion.txt"));
+    ASSERT_TRUE(run.start());
+    EXPECT_EQ(run.window.caption(), kGreeting);
+}
+
+TEST(VelloqStartup, NoVoiceEndsTheStartWithoutALog) {
+    VelloqRun run("no_voice");
+    run.voices.setVoiceDataMissing(true);
+    EXPECT_FALSE(run.start());
+    EXPECT_FALSE(std::filesystem::exists(run.file("debuglog.txt")));
+}
+
+TEST(VelloqStartup, GreetsOnceHoweverOftenTheWindowIsActivated) {
+    VelloqRun run("greets_once");
+    ASSERT_TRUE(run.start());
+    const std::string greeted = run.transcript();
+    run.desktop.focusOut();
+    run.desktop.focusIn();
+    EXPECT_EQ(run.transcript(), greeted);
+}
+
+TEST(VelloqStartup, ExitItemSavesModeAndRateForTheNextStart) {
+    VelloqRun run("exit_saves");
+    ASSERT_TRUE(run.start());
+    ASSERT_TRUE(run.key(9));   // mode 2
+    ASSERT_TRUE(run.key(9));   // mode 0
+    ASSERT_TRUE(run.key(33));  // rate 4, and "Exit the game" is current
+    EXPECT_FALSE(run.key(13));
+    const SettingsRead saved = readSpeechSettings(run.file("progress.ini"));
+    EXPECT_EQ(saved.file, SettingsFile::Read);
+    EXPECT_EQ(saved.settings.speechmode, 0);
+    EXPECT_EQ(saved.settings.rate, 4);
+}
+
+}  // namespace
+}  // namespace velloq

@@ -1,0 +1,19 @@
+# One golden scenario in a fresh program folder: the built folder's data files
+# (not the executable, nor what the build system keeps there) are staged with
+# SETUP_FILES (a progress.ini, say) added, and the run then goes as any other
+# (tools/scenario/run_golden.cmake), with the stage as the built folder.
+file(REMOVE_RECURSE ${STAGE})
+file(MAKE_DIRECTORY ${STAGE})
+file(GLOB built_files LIST_DIRECTORIES false ${BUILT}/*)
+foreach(path IN LISTS built_files)
+  get_filename_component(name ${path} NAME)
+  if(NOT name STREQUAL PROGRAM AND NOT name MATCHES "(\\.a|\\.cmake)$")
+    file(COPY ${path} DESTINATION ${STAGE})
+  endif()
+endforeach()
+if(SETUP_FILES)
+  string(REPLACE "|" ";" setup_files "${SETUP_FILES}")
+  file(COPY ${setup_files} DESTINATION ${STAGE})
+endif()
+set(BUILT ${STAGE})
+include(${GOLDEN})

@@ -1,0 +1,275 @@
+// The keys that act in every state (speech mode, voice rate, Escape) and the
+// four menus: main menu, how to play, back story and mission choice.
+#include <string>
+
+#include "platform/core/textfile.h"
+#include "velloq/program/menu_texts.h"
+#include "velloq/program/typed_answer.h"
+#include "velloq/program/velloq_window.h"
+
+namespace velloq {
+
+namespace {
+
+constexpr int kTab = 9;
+constexpr int kEnter = 13;
+constexpr int kEscape = 27;
+constexpr int kPageUp = 33;
+constexpr int kPageDown = 34;
+constexpr int kLeftArrow = 37;
+constexpr int kUpArrow = 38;
+constexpr int kRightArrow = 39;
+constexpr int kDownArrow = 40;
+
+enum MenuLevel : int { InGame = 0, MainMenu = 1, HelpPages = 2, BackStory = 3, MissionChoice = 4 };
+enum MainItem : int { HowToPlay = 1, PlayTheGame = 2, SaveGame = 3, LoadGame = 4, ExitGame = 5 };
+
+}  // namespace
+
+bool VelloqWindow::everyStateKey(int KeyCode) {
+    switch (KeyCode) {
+        case kTab:
+            changeSpeechMode();
+            return true;
+        case kPageUp:
+            changeRate(+1);
+            return false;
+        case kPageDown:
+            changeRate(-1);
+            return false;
+        case kEscape:
+            break;
+        default:
+            return false;
+    }
+    MissionFlow& f = flow();
+    if (f.menustate == InGame) {
+        f.menustate = MainMenu;
+        f.menuitem = 0;
+        sayit("Main menu");
+        return true;
+    }
+    if (f.mission != 0) {
+        f.menustate = InGame;
+        f.menuitem = 0;
+        sayit("Menu closed");
+        game_.recheck();
+        drawscreen();
+        return true;
+    }
+    return false;
+}
+
+void VelloqWindow::changeSpeechMode() {
+    speech_.speechmode =
+        speech_.speechmode + 1 > kKeystrokeMode ? kVoiceMode : speech_.speechmode + 1;
+    switch (speech_.speechmode) {
+        case kVoiceMode:
+            p_.window.setCaption(titleText());
+            sayit("Sapi on");
+            break;
+        case kCaptionMode:
+            sayit("Screen reader");
+            break;
+        default:
+            sayit("Window eyes support");
+    }
+}
+
+void VelloqWindow::changeRate(int step) {
+    const bool faster = step > 0;
+    const int rate = speech_.rate() + step;
+    if (rate < platform::Voice::kMinRate || rate > platform::Voice::kMaxRate) {
+        sayit(faster ? "Sapi is already at its fastest." : "Sapi is already at its slowest.");
+        return;
+    }
+    speech_.setRate(rate);
+    sayit(faster ? "Sapi faster." : "Sapi slower.");
+}
+
+void VelloqWindow::menuKey(int KeyCode) {
+    MissionFlow& f = flow();
+    if (KeyCode == kDownArrow || KeyCode == kRightArrow) ++f.menuitem;
+    if (KeyCode == kUpArrow || KeyCode == kLeftArrow) --f.menuitem;
+    // In these menus Enter on no item only lands on the first one.
+    const bool landsOnFirst = f.menustate != BackStory && KeyCode == kEnter && f.menuitem == 0;
+    if (landsOnFirst) {
+        f.menuitem = 1;
+        KeyCode = kTab;
+    }
+    switch (f.menustate) {
+        case MainMenu:
+            mainMenuKey(KeyCode);
+            break;
+        case HelpPages:
+            helpMenuKey(KeyCode);
+            break;
+        case BackStory:
+            backStoryKey(KeyCode);
+            break;
+        case MissionChoice:
+            missionMenuKey(KeyCode);
+            break;
+        default:
+            break;
+    }
+}
+
+void VelloqWindow::wrapMenuItem(int last) {
+    MissionFlow& f = flow();
+    if (f.menuitem <= 0) f.menuitem = last;
+    if (f.menuitem > last) f.menuitem = 1;
+}
+
+void VelloqWindow::toMainMenu() {
+    flow().menustate = MainMenu;
+    flow().menuitem = 0;
+    sayit("Main menu");
+}
+
+void VelloqWindow::mainMenuKey(int KeyCode) {
+    MissionFlow& f = flow();
+    wrapMenuItem(kMainMenuLast);
+    // There is nothing to save while no mission is loaded.
+    if (f.mission == 0 && f.menuitem == SaveGame) {
+        f.menuitem = KeyCode == kDownArrow || KeyCode == kRightArrow ? LoadGame : PlayTheGame;
+    }
+    if (KeyCode != kEnter) {
+        sayit(mainMenuItem(f.menuitem));
+        return;
+    }
+    switch (f.menuitem) {
+        case HowToPlay:
+            f.menustate = HelpPages;
+            f.menuitem = 0;
+            sayit("Arrow down for information");
+            break;
+        case PlayTheGame:
+            f.menustate = MissionChoice;
+            f.menuitem = 0;
+            sayit("Choose your mission");
+            break;
+        case SaveGame:
+            saveItem();
+            break;
+        case LoadGame:
+            loadItem();
+            break;
+        default:
+            exitItem();
+    }
+}
+
+void VelloqWindow::helpMenuKey(int KeyCode) {
+    MissionFlow& f = flow();
+    if (KeyCode == kEscape) {
+        toMainMenu();
+        return;
+    }
+    wrapMenuItem(kHelpMenuLast);
+    if (KeyCode == kEnter && f.menuitem == kHelpMenuLast) {
+        toMainMenu();
+        return;
+    }
+    sayit(helpMenuItem(f.menuitem));
+}
+
+void VelloqWindow::backStoryKey(int KeyCode) {
+    // Escape reaches the story only while no game is loaded: there is no
+    // game to return to, so it goes back to the choice.
+    if (KeyCode == kEscape) {
+        flow().menustate = MissionChoice;
+        flow().menuitem = 0;
+        sayit("Choose your mission");
+        return;
+    }
+    if (KeyCode == kEnter) {
+        beginMission();
+        return;
+    }
+    const int last = backStoryLast(menu_.chosenmission);
+    if (last == 0) return;
+    wrapMenuItem(last);
+    sayit(backStoryPage(menu_.chosenmission, flow().menuitem));
+}
+
+void VelloqWindow::missionMenuKey(int KeyCode) {
+    MissionFlow& f = flow();
+    wrapMenuItem(kMissionMenuLast);
+    if (KeyCode != kEnter) {
+        sayit(missionMenuItem(f.menuitem));
+        return;
+    }
+    if (f.menuitem == kMissionMenuLast) {
+        toMainMenu();
+        return;
+    }
+    menu_.chosenmission = f.menuitem;
+    f.menustate = BackStory;
+    f.menuitem = 0;
+    sayit("Arrow for back story, or enter to begin.");
+}
+
+void VelloqWindow::beginMission() {
+    const int mission = menu_.chosenmission;
+    const FileOutcome outcome = game_.beginmission(mission);
+    if (!outcome.ok) {
+        sayit(outcome.spoken);
+        return;
+    }
+    sayit(mission == 1 ? "Your eye opens." : "You stand up.");
+}
+
+void VelloqWindow::saveItem() {
+    if (speech_.speechmode == kVoiceMode) {
+        sayit("Type the file name you wish to save to, and press Enter.  Leave blank to cancel.");
+    }
+    const std::string name = p_.dialogs.inputBox(
+        "Type the file name you wish to save to.  Leave blank to cancel.", "Save game");
+    if (isBlankAnswer(name)) {
+        sayit("Save canceled.");
+        return;
+    }
+    const FileOutcome outcome = game_.savegame(name);
+    if (!outcome.ok) {
+        sayit(outcome.spoken);
+        return;
+    }
+    sayit("Game saved as " + name + ".  Press escape to return to the game.");
+    flow().menustate = MainMenu;
+    flow().menuitem = 0;
+}
+
+void VelloqWindow::loadItem() {
+    if (speech_.speechmode == kVoiceMode) {
+        sayit("Type the file name you wish to load, and press Enter.  Leave blank to cancel.");
+    }
+    const std::string name = p_.dialogs.inputBox(
+        "Type the file name you wish to load.  Leave blank to cancel.", "Load game");
+    if (isBlankAnswer(name)) {
+        sayit("Load canceled.");
+        return;
+    }
+    const FileOutcome outcome = game_.loadgame(name);
+    if (!outcome.ok) {
+        sayit(outcome.spoken);
+        return;
+    }
+    sayit("Game loaded.  Press escape to enter to the game.");
+    flow().menustate = MainMenu;
+    flow().menuitem = 0;
+}
+
+void VelloqWindow::exitItem() {
+    try {
+        saveprogress();
+    } catch (const platform::FileError&) {
+        // Leaving must not be blocked by a settings file that cannot be written.
+        sayit("Your speech settings could not be saved.");
+    }
+    Holder.hold(0.5);
+    p_.scheduler.doEvents();
+    p_.scheduler.endProgram();
+}
+
+}  // namespace velloq

@@ -1,0 +1,62 @@
+#include "velloq/program/speech_output.h"
+
+#include <algorithm>
+
+#include "platform/core/key_sending_guard.h"
+
+namespace velloq {
+
+namespace {
+
+constexpr int kCtrl = 17;
+constexpr int kShift = 16;
+constexpr int kLetterT = 84;
+
+}  // namespace
+
+void SpeechOutput::createVoice() {
+    voice_ = p_.voices.createVoice();
+}
+
+void SpeechOutput::setRate(int rate) {
+    voice_->setRate(std::clamp(rate, platform::Voice::kMinRate, platform::Voice::kMaxRate));
+}
+
+void SpeechOutput::sayit(const std::string& tempm) {
+    if (speechmode == kVoiceMode && voice_) {
+        voice_->speak(tempm, platform::SpeakAsync | platform::SpeakPurgeBeforeSpeak);
+    }
+    if (speechmode == kCaptionMode || speechmode == kKeystrokeMode) showInCaption(tempm);
+    if (speechmode == kKeystrokeMode) typeReadCaptionKeystroke();
+}
+
+void SpeechOutput::showInCaption(const std::string& tempm) {
+    // A screen reader announces a caption only when it changes, so the same
+    // text twice passes through a different caption first.
+    if (p_.window.caption() == tempm) {
+        p_.window.setCaption(" " + tempm);
+        p_.scheduler.doEvents();
+    }
+    p_.window.setCaption(tempm);
+    if (!p_.screenReader.ready()) return;
+    if (tempm.empty()) {
+        p_.screenReader.silence();
+    } else {
+        p_.screenReader.say(speechmode == kKeystrokeMode ? "windoweyes" : "caption", tempm, true);
+    }
+}
+
+void SpeechOutput::typeReadCaptionKeystroke() {
+    // Keys typed into another program's window would do harm there.
+    if (!p_.window.isActive()) return;
+    {
+        // The keystroke reaches our own window during this dispatch; the key
+        // handler ignores every key while the guard holds.
+        platform::KeySendingGuard guard(keysending);
+        p_.keys.sendChord({kCtrl, kShift, kLetterT});
+        p_.scheduler.doEvents();
+    }
+    p_.scheduler.doEvents();
+}
+
+}  // namespace velloq

@@ -1,0 +1,46 @@
+// Everything Velloq says leaves through sayit, by speech mode: 0 the built-in
+// voice; 1 the window caption, which screen readers read (the text also goes
+// to the screen-reader speech service when one answers, since Linux screen
+// readers do not reliably announce caption changes); 2 the caption followed
+// by the Ctrl+Shift+T keystroke that makes Window-Eyes read it, with the
+// program's own keys ignored meanwhile.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/api/platform.h"
+
+namespace velloq {
+
+inline constexpr int kVoiceMode = 0;
+inline constexpr int kCaptionMode = 1;
+inline constexpr int kKeystrokeMode = 2;
+
+class SpeechOutput {
+  public:
+    explicit SpeechOutput(platform::Platform& platform) : p_(platform) {}
+
+    // Throws platform::VoiceError when no voice can be made.
+    void createVoice();
+    platform::Voice& voice() { return *voice_; }
+    const platform::Voice& voice() const { return *voice_; }
+
+    void sayit(const std::string& tempm);
+
+    // Sets the voice's rate, kept within what the voice accepts.
+    void setRate(int rate);
+    int rate() const { return voice_ ? voice_->rate() : 0; }
+
+    int speechmode = kCaptionMode;
+    int keysending = 0;  // 1 while the keystroke of mode 2 is being typed
+
+  private:
+    void showInCaption(const std::string& tempm);
+    void typeReadCaptionKeystroke();
+
+    platform::Platform& p_;
+    std::unique_ptr<platform::Voice> voice_;
+};
+
+}  // namespace velloq

@@ -1,0 +1,50 @@
+#include "velloq/program/speech_settings.h"
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
+#include "platform/api/voice.h"
+#include "platform/core/numbers.h"
+#include "platform/core/textfile.h"
+
+namespace velloq {
+
+namespace {
+
+// A field as the whole number the runtime would store, or nothing.
+std::optional<long long> wholeNumber(const std::string& field) {
+    if (!platform::isNumeric(field)) return std::nullopt;
+    const double v = platform::val(field);
+    if (!std::isfinite(v) || std::fabs(v) > 1e9) return std::nullopt;
+    return platform::roundEven(v);
+}
+
+}  // namespace
+
+SettingsRead readSpeechSettings(const std::string& path) {
+    if (!platform::fileExists(path)) return {};
+    SettingsRead unreadable{SettingsFile::Unreadable, {}};
+    try {
+        platform::TextFileReader in(path);
+        const std::optional<long long> mode = wholeNumber(in.field());
+        const std::optional<long long> rate = wholeNumber(in.field());
+        if (!mode || !rate || *mode < 0 || *mode > 2) return unreadable;
+        SpeechSettings s;
+        s.speechmode = static_cast<int>(*mode);
+        s.rate = static_cast<int>(
+            std::clamp<long long>(*rate, platform::Voice::kMinRate, platform::Voice::kMaxRate));
+        return {SettingsFile::Read, s};
+    } catch (const platform::FileError&) {
+        return unreadable;
+    }
+}
+
+void writeSpeechSettings(const std::string& path, const SpeechSettings& settings) {
+    platform::TextFileWriter out(path);
+    out.number(settings.speechmode);
+    out.number(settings.rate);
+    out.commit();
+}
+
+}  // namespace velloq

@@ -1,0 +1,24 @@
+#include "velloq/program/startup_log.h"
+
+namespace velloq {
+
+void StartupLog::open(const std::string& path) {
+    file_ = std::make_unique<platform::TextFileWriter>(path);
+}
+
+void StartupLog::line(std::string_view text) {
+    if (file_) file_->line(text);
+}
+
+bool StartupLog::close() {
+    if (!file_) return true;
+    std::unique_ptr<platform::TextFileWriter> file = std::move(file_);
+    try {
+        file->commit();
+        return true;
+    } catch (const platform::FileError&) {
+        return false;
+    }
+}
+
+}  // namespace velloq

@@ -1,0 +1,164 @@
+#include "velloq/program/velloq_window.h"
+
+#include <QPainter>
+#include <exception>
+
+#include "platform/core/textfile.h"
+#include "platform/sim/scenario_programs.h"
+#include "velloq/program/grid_picture.h"
+#include "velloq/program/speech_settings.h"
+
+namespace velloq {
+
+namespace {
+
+constexpr const char* kProgramName = "velloq";
+constexpr int kCtrlKey = 17;
+constexpr int kShiftKey = 16;
+constexpr int kAltKey = 18;
+constexpr int kOemKey = 233;  // a key some keyboards send on their own
+
+}  // namespace
+
+VelloqWindow::VelloqWindow(platform::Platform& platform)
+    : ProgramWindow(platform.scheduler),
+      p_(platform),
+      speech_(platform),
+      game_(platform.process.programFolder(),
+            Seams{[this](const std::string& text) { speech_.sayit(text); },
+                  [this] { drawscreen(); }}),
+      Holder(platform.scheduler),
+      soundbuffers_(platform.sound, kVelloqSoundSlots),
+      oneShots_(soundbuffers_) {
+    setWindowTitle("Brelin's Velloq");
+    setAutoFillBackground(true);
+    setPalette(QPalette(Qt::white));
+}
+
+std::string VelloqWindow::folderFile(const std::string& name) const {
+    return p_.process.programFolder() + "/" + name;
+}
+
+std::string VelloqWindow::titleText() const {
+    return std::string("Brelin's Velloq (v") + kVersion + ")";
+}
+
+void VelloqWindow::Form_Load() {
+    editor_.editmode = 0;
+    if (editor_.editmode == 1) askForEditor();
+    try {
+        startUp();
+    } catch (const std::exception& e) {
+        log_.line(std::string("error: ") + e.what());
+        log_.close();
+        p_.scheduler.endProgram();
+    }
+}
+
+void VelloqWindow::startUp() {
+    speech_.createVoice();
+    log_.open(folderFile("debuglog.txt"));
+    if (p_.process.previousInstance(kProgramName)) refuseSecondCopy();
+    speech_.keysending = 0;
+    speech_.setRate(3);
+    speech_.voice().setVolume(platform::Voice::kMaxVolume);
+    log_.line("Starting program");
+    log_.line("Brelin disabled DirectSound in this version.");
+    log_.line(std::string("Version is ") + kVersion);
+    writeVersionFile();
+    p_.window.setCaption(titleText());
+    speech_.speechmode = kCaptionMode;
+    log_.line("Sapi is set to " + std::to_string(speech_.speechmode));
+    // The main menu, no mission, the walled placeholder grid, no events, the
+    // cursor on the start tile that no map has set yet.
+    setStartValues(st());
+    if (editor_.editmode == 1) {
+        flow().menustate = 0;
+        flow().mission = kEditorMission;
+    }
+    log_.line("Loading settings/progress");
+    loadSpeechSettings();
+    log_.line("Startup finished.");
+    log_.close();
+    drawscreen();
+}
+
+void VelloqWindow::refuseSecondCopy() {
+    log_.line("Previous instance");
+    log_.close();
+    p_.scheduler.doEvents();
+    p_.dialogs.messageBox("This game is already running.");
+    p_.scheduler.endProgram();
+}
+
+void VelloqWindow::writeVersionFile() {
+    try {
+        platform::TextFileWriter out(folderFile("myversion.txt"));
+        out.line(kVersion);
+        out.commit();
+    } catch (const platform::FileError& e) {
+        log_.line(std::string("myversion.txt could not be written: ") + e.what());
+    }
+}
+
+void VelloqWindow::loadSpeechSettings() {
+    const SettingsRead read = readSpeechSettings(folderFile("progress.ini"));
+    if (read.file == SettingsFile::Missing) return;
+    if (read.file == SettingsFile::Unreadable) {
+        log_.line("progress.ini could not be read; the default speech settings stay.");
+        return;
+    }
+    speech_.speechmode = read.settings.speechmode;
+    speech_.setRate(read.settings.rate);
+}
+
+void VelloqWindow::saveprogress() {
+    writeSpeechSettings(folderFile("progress.ini"), {speech_.speechmode, speech_.rate()});
+}
+
+void VelloqWindow::Form_Activate() {
+    if (menu_.greeted) return;
+    menu_.greeted = true;
+    sayit(std::string("Welcome to Velloq, rough beta version ") + kVersion +
+          ", by Brelin.  Main menu.");
+}
+
+void VelloqWindow::Form_KeyDown(int KeyCode, int Shift) {
+    // The screen-reader keystroke of sayit arrives here too.
+    if (speech_.keysending == 1) return;
+    if (KeyCode == kCtrlKey) {
+        sayit("");
+        return;
+    }
+    if (KeyCode == kOemKey || KeyCode == kAltKey || KeyCode == kShiftKey) return;
+    if (everyStateKey(KeyCode)) return;
+    if (flow().menustate != 0) {
+        menuKey(KeyCode);
+        return;
+    }
+    if (editor_.editmode == 1) editorKey(KeyCode, Shift);
+    if (!gameKeys(KeyCode, Shift)) return;
+    drawscreen();
+}
+
+void VelloqWindow::drawscreen() {
+    update();
+}
+
+void VelloqWindow::Form_Paint() {
+    QPainter painter(this);
+    // The title picture would show through the unfilled floor tiles and
+    // muddle the grid, so it stands alone in the menus.
+    if (titleShown_ && st().flow.mission == 0) paintTitle(painter);
+    paintGrid(painter, QSizeF(width(), height()), st());
+}
+
+void VelloqWindow::Form_Resize() {
+    drawscreen();
+}
+
+}  // namespace velloq
+
+SCENARIO_PROGRAM(velloq) {
+    return std::make_unique<velloq::VelloqWindow>(platform);
+}
