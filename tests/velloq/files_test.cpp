@@ -49,6 +49,7 @@ struct Folder {
     explicit Folder(const std::string& name) : path(folderWithMaps(name)), game(path) {
         game.setSeams({[this](const std::string& text) { said.push_back(text); }, {}});
     }
+    ~Folder() { fs::remove_all(path); }
     std::string saved(const std::string& name) {
         EXPECT_TRUE(game.savegame(name).ok);
         return readBytes(fs::path(path) / name);

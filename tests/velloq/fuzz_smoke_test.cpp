@@ -46,6 +46,7 @@ TEST(VelloqFuzzSmoke, MutatedSavesAreRefusedOrPlayed) {
     ASSERT_TRUE(game.step(kRight) && game.step(kRight) && game.timejump("1"));
     ASSERT_TRUE(game.savegame("seed").ok);
     runMutations(fuzzSaveBytes, platform::readWholeFile(folder + "/seed"), 8);
+    std::filesystem::remove_all(folder);
 }
 
 }  // namespace
