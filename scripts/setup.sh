@@ -13,7 +13,7 @@ packages=(
   libespeak-ng-dev espeak-ng espeak-ng-data
   libspeechd-dev speech-dispatcher speech-dispatcher-espeak-ng
   libxtst-dev libcurl4-openssl-dev
-  sox lame python3 python3-pyftpdlib
+  sox lame python3 python3-pyftpdlib python3-openssl openssl
   libgtest-dev libbenchmark-dev
   xvfb xauth xdotool
 )

@@ -38,18 +38,40 @@ struct FtpAccount {
 };
 
 class Internet {
-public:
+  public:
+    static constexpr int kDefaultTimeoutMs = 10000;
+
     virtual ~Internet() = default;
-    // The page body as text. Throws NetError (naming the address, never a
+    // The page body as text. Blocks the caller (no events are dispatched) for
+    // at most the time-out. Throws NetError (naming the address, never a
     // password) on failure, refusal, HTTP error status or time-out.
     virtual std::string openUrl(const std::string& url) = 0;
-    // Starts an FTP command ("LS", "PUT local remote") in the background.
+    // Starts an FTP command in the background: "LS" (list the remote folder)
+    // or "PUT local remote" (upload a local file, named relative to the
+    // working folder). The account is copied. Throws NetError at once, doing
+    // nothing, for another command, or while an earlier one still executes.
+    // The outcome arrives only through onStateChanged: a run of states in
+    // increasing order ending with icResponseCompleted, or with icError once
+    // responseCode and responseInfo describe the failure.
     virtual void ftpExecute(const FtpAccount& account, const std::string& command) = 0;
+    // True from ftpExecute until the final state event is delivered; it turns
+    // false just before that event, on the GUI thread.
     virtual bool stillExecuting() const = 0;
+    // Of the last failed command: the server's reply code when the server
+    // refused (530 for a wrong password), otherwise the transport's error
+    // number; 0 after a success.
     virtual int responseCode() const = 0;
     virtual std::string responseInfo() const = 0;
     // Called on the GUI thread, through the scheduler, for every state change.
     std::function<void(int state)> onStateChanged;
+
+    // Every transfer gives up after this long (connecting, a silent server,
+    // the whole transfer); taken by the next call.
+    void setTimeoutMs(int ms) { timeoutMs_ = ms > 0 ? ms : kDefaultTimeoutMs; }
+    int timeoutMs() const { return timeoutMs_; }
+
+  private:
+    int timeoutMs_ = kDefaultTimeoutMs;
 };
 
 }  // namespace platform

@@ -9,20 +9,32 @@
 namespace platform {
 
 class ScreenReader {
-public:
+  public:
     virtual ~ScreenReader() = default;
-    // `engine` names the reader the program meant ("nvda", "jaws", "caption").
+    // `engine` names the route the program meant: "jaws" for a direct call,
+    // "nvda", "windoweyes" or "caption" for text the program has just put
+    // into its window caption (hand it over once, after the caption holds
+    // the final text, not for the blank that forces a change). Returns at
+    // once; text is plain (control characters are dropped). `interrupt`
+    // first cancels this program's own earlier messages, never another's.
     virtual void say(const std::string& engine, const std::string& text, bool interrupt) = 0;
+    // Cancels this program's messages still being spoken or queued.
     virtual void silence() = 0;
+    // Whether the reader answers. The first call may wait up to the reader's
+    // short time-out for the connection; later calls return at once.
     virtual bool ready() const = 0;
 };
 
 // Synthesised keystrokes, sent only while the program's window is active.
+// A program sets its `keysending` guard (KeySendingGuard) around the call
+// and dispatches events before restoring it, so that the keys reaching its
+// own window are ignored.
 class KeySynth {
-public:
+  public:
     virtual ~KeySynth() = default;
-    // Presses the original key codes in order and releases them in reverse
-    // (17, 16, 84 is Ctrl+Shift+T). False when not sent.
+    // Presses the original key codes in order, then releases them in the
+    // same order (17, 16, 84 is Ctrl+Shift+T). False when not sent (window
+    // not active, no display, a code without a key).
     virtual bool sendChord(const std::initializer_list<int>& keyCodes) = 0;
 };
 

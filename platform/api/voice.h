@@ -20,22 +20,32 @@ enum SpeakFlags : int {
 };
 
 class Voice {
-public:
+  public:
+    static constexpr int kMinRate = -10;
+    static constexpr int kMaxRate = 10;
+    static constexpr int kMaxVolume = 100;
+
     virtual ~Voice() = default;
-    // Synchronous speech returns when the sentence has been heard and
-    // dispatches no events meanwhile. Empty text with purge silences.
+    // Text is plain: no markup is interpreted and control characters are
+    // dropped. Without SpeakPurgeBeforeSpeak the text queues behind this
+    // voice's earlier speech. Synchronous speech returns when the sentence has
+    // been heard and dispatches no events meanwhile. Empty text with purge
+    // silences.
     virtual void speak(const std::string& text, int flags) = 0;
-    virtual void setRate(int rate) = 0;      // -10..10
+    // Out-of-range values throw VoiceError and change nothing, as the
+    // original voice refused them.
+    virtual void setRate(int rate) = 0;  // kMinRate..kMaxRate, 0 the voice's normal pace
     virtual int rate() const = 0;
-    virtual void setVolume(int volume) = 0;  // 0..100
+    virtual void setVolume(int volume) = 0;  // 0..kMaxVolume, linear
     virtual int volume() const = 0;
     virtual bool isSpeaking() const = 0;
 };
 
 class VoiceFactory {
-public:
+  public:
     virtual ~VoiceFactory() = default;
-    // Throws VoiceError when no voice can be made (no voice data).
+    // A new voice at rate 0 and volume 100. Throws VoiceError when no voice
+    // can be made (no voice data).
     virtual std::unique_ptr<Voice> createVoice() = 0;
 };
 

@@ -11,13 +11,17 @@ constexpr int kReadError = 26;
 }  // namespace
 
 SimInternet::SimInternet(Transcript& transcript, Scheduler& scheduler)
-    : transcript_(transcript), timer_(scheduler, [this] { finish(); }, kFtpCommandMs, false) {}
+    : transcript_(transcript),
+      timer_(
+          scheduler, [this] { finish(); }, kFtpCommandMs, false) {}
 
 void SimInternet::serve(const std::string& url, const std::string& body) {
     pages_[url] = Page{false, body};
 }
 
-void SimInternet::serveFail(const std::string& url) { pages_[url] = Page{true, {}}; }
+void SimInternet::serveFail(const std::string& url) {
+    pages_[url] = Page{true, {}};
+}
 
 void SimInternet::setFtpFailure(int responseCode, const std::string& responseInfo) {
     failureCode_ = responseCode;

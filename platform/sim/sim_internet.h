@@ -15,7 +15,7 @@
 namespace platform {
 
 class SimInternet : public Internet {
-public:
+  public:
     static constexpr int kFtpCommandMs = 100;
 
     SimInternet(Transcript& transcript, Scheduler& scheduler);
@@ -32,7 +32,7 @@ public:
     int responseCode() const override { return responseCode_; }
     std::string responseInfo() const override { return responseInfo_; }
 
-private:
+  private:
     struct Page {
         bool fails = false;
         std::string body;

@@ -9,13 +9,13 @@
 namespace platform {
 
 class SimKeySynth : public KeySynth {
-public:
+  public:
     SimKeySynth(Transcript& transcript, WindowServices& window)
         : transcript_(transcript), window_(window) {}
 
     bool sendChord(const std::initializer_list<int>& keyCodes) override;
 
-private:
+  private:
     Transcript& transcript_;
     WindowServices& window_;
 };

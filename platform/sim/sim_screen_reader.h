@@ -8,7 +8,7 @@
 namespace platform {
 
 class SimScreenReader : public ScreenReader {
-public:
+  public:
     explicit SimScreenReader(Transcript& transcript) : transcript_(transcript) {}
 
     // No reader running: nothing is handed over and ready() is false.
@@ -18,7 +18,7 @@ public:
     void silence() override;
     bool ready() const override { return ready_; }
 
-private:
+  private:
     Transcript& transcript_;
     bool ready_ = true;
 };

@@ -16,7 +16,7 @@ void checkRange(const char* what, int value, int low, int high) {
 }
 
 class SimVoice : public Voice {
-public:
+  public:
     explicit SimVoice(Transcript& transcript) : transcript_(transcript) {}
 
     void speak(const std::string& text, int flags) override {
@@ -39,7 +39,7 @@ public:
     int volume() const override { return volume_; }
     bool isSpeaking() const override { return false; }
 
-private:
+  private:
     Transcript& transcript_;
     int rate_ = 0;
     int volume_ = kMaxVolume;

@@ -11,7 +11,7 @@
 namespace platform {
 
 class SimVoiceFactory : public VoiceFactory {
-public:
+  public:
     explicit SimVoiceFactory(Transcript& transcript) : transcript_(transcript) {}
 
     // A machine without voice data: createVoice throws VoiceError.
@@ -19,7 +19,7 @@ public:
 
     std::unique_ptr<Voice> createVoice() override;
 
-private:
+  private:
     Transcript& transcript_;
     bool missing_ = false;
 };

@@ -1,0 +1,37 @@
+// Keystrokes typed through the X server's XTest extension, as the original
+// programs typed them with keybd_event, and only while the program's own
+// window is the active one (keys typed into another window would act there).
+#pragma once
+
+#include "platform/api/screenreader.h"
+#include "platform/api/window.h"
+
+typedef struct _XDisplay Display;
+
+namespace platform {
+
+// The X key symbol of an original key code (Windows virtual-key code), or 0
+// for a code this table does not know.
+unsigned long keySymbolOf(int keyCode);
+
+class XTestKeySynth final : public KeySynth {
+  public:
+    // The display (DISPLAY) is opened on first use.
+    explicit XTestKeySynth(WindowServices& window) : window_(window) {}
+    ~XTestKeySynth() override;
+    XTestKeySynth(const XTestKeySynth&) = delete;
+    XTestKeySynth& operator=(const XTestKeySynth&) = delete;
+
+    // Returns once the X server has taken the events, so the program's
+    // window receives them during its next dispatch of events.
+    bool sendChord(const std::initializer_list<int>& keyCodes) override;
+
+  private:
+    bool open();
+
+    WindowServices& window_;
+    Display* display_ = nullptr;
+    bool opened_ = false;
+};
+
+}  // namespace platform
