@@ -60,21 +60,22 @@ void SimInternet::finish() {
     const Outcome outcome = pending_;
     const bool failed = outcome.code != 0;
     if (!outcome.localFileMissing) {
-        for (int state : {icResolvingHost, icHostResolved, icConnecting, icConnected}) emit(state);
+        for (int state : {icResolvingHost, icHostResolved, icConnecting, icConnected})
+            deliverState(state);
     }
     if (!failed) {
-        emit(icRequesting);
-        emit(icRequestSent);
-        if (outcome.listing) emit(icReceivingResponse);
-        emit(icResponseReceived);
+        deliverState(icRequesting);
+        deliverState(icRequestSent);
+        if (outcome.listing) deliverState(icReceivingResponse);
+        deliverState(icResponseReceived);
     }
     executing_ = false;
     responseCode_ = outcome.code;
     responseInfo_ = outcome.info;
-    emit(failed ? icError : icResponseCompleted);
+    deliverState(failed ? icError : icResponseCompleted);
 }
 
-void SimInternet::emit(int state) {
+void SimInternet::deliverState(int state) {
     if (onStateChanged) onStateChanged(state);
 }
 

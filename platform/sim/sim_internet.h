@@ -45,7 +45,7 @@ class SimInternet : public Internet {
     };
 
     void finish();
-    void emit(int state);
+    void deliverState(int state);
 
     Transcript& transcript_;
     std::map<std::string, Page> pages_;
