@@ -99,6 +99,16 @@ class Game {
     // --- sound maps: the A key (Shift 0) and Shift+A ---
     void soundmapkey(int Shift);
 
+    // --- training ---
+    // The window's drawing area changed size (also when it is first shown):
+    // every path is moved so that its point 1 lies at the centre.
+    void Form_Resize(double width, double height);
+    void starttraining(int n);   // from the spell list
+    void choosespell(int step);  // -1 the previous spell, 1 the next, wrapping
+
+    // --- menus and keys ---
+    void Form_KeyDown(int KeyCode, int Shift);
+
     // --- settings.ini: rewritten whole when the threshold changes ---
     void savesettings();
 
@@ -138,6 +148,20 @@ class Game {
     void drainstep();
     void beaconstep();
     void samplestroke();
+
+    void beacontostart();
+
+    // Steps of the key cascade and the menus.
+    void togglebeacon();
+    void togglepause();
+    void setthreshold(int digit);
+    bool resumeplay();  // false when there is nothing to go back to
+    void tomainmenu();
+    void gotomenu(int menustate, std::string_view phrase);
+    void movecursor(int Shift);
+    void leaveintro();
+    bool menukey(int KeyCode);  // true when the key chose an item
+    void menuchoice(int item, const std::string& phrase);
 
     void soundnewdirection(char digit);
     void restartbeacon();

@@ -54,9 +54,4 @@ void Game::drainstep() {
     if (!warning.empty()) makesound(sound2(warning), -200, -10000);
 }
 
-// Block 9 of the tick: the training beacon's walk belongs here. Until
-// training is built the block does nothing, which is what it does outside
-// training anyway.
-void Game::beaconstep() {}
-
 }  // namespace ombrisa

@@ -15,7 +15,8 @@ struct ScreenRect {
 class GameWindow {
   public:
     virtual ~GameWindow() = default;
-    // The outer window's position and size in screen pixels.
+    // Where the window stands on the screen, in screen pixels; strokes put the
+    // pointer back at its centre.
     virtual ScreenRect outerRect() const = 0;
     virtual void clearDrawing() = 0;
     virtual void drawCircle(double x, double y, double radius) = 0;

@@ -101,4 +101,17 @@ TEST_F(BlockingWaitTest, EndingTheProgramUnwindsAWait) {
     EXPECT_TRUE(loop.quitCalled);
 }
 
+TEST_F(BlockingWaitTest, ABusyStretchKeepsTheGateClosedBetweenWaits) {
+    {
+        common::BlockingWait::Busy busy(wait);
+        EXPECT_TRUE(wait.waiting());
+        {
+            common::BlockingWait::Busy nested(wait);
+            wait.hold(0.1);
+        }
+        EXPECT_TRUE(wait.waiting());  // after the wait and the nested stretch
+    }
+    EXPECT_FALSE(wait.waiting());
+}
+
 }  // namespace

@@ -186,7 +186,7 @@ TEST_F(StrokeTest, RightButtonRestartsTheBeaconAfterItsWait) {
     double speedDuringWait = -1;
     loop.events.emplace(0, [&] { g().Form_MouseDown(2, 0, 0, 0); });
     loop.events.emplace(1000, [&] { speedDuringWait = g().training.beaconspeed; });
-    runTicks(41);
+    runTicks(40);  // to the end of the wait, before the beacon walks
     EXPECT_EQ(speedDuringWait, 0);
     EXPECT_EQ(g().training.beaconspeed, 2);
     EXPECT_EQ(g().training.beaconx, 40);

@@ -188,7 +188,9 @@ struct MapState {
     int mapwidth = 0;  // border included; 0 until a map is set up
     int mapheight = 0;
     Grid<int> tilemap = initialTilemap();  // tile codes; (0,0) marks a game present
-    Grid<int> pathdir;                     // on path tiles, the direction monsters leave by
+    // On path tiles, the direction monsters leave by. Every direction leads to
+    // a cell inside the grid: the map and slot readers refuse any other.
+    Grid<int> pathdir;
     int pathstartx = 0, pathstarty = 0;    // where monsters appear
     int pathendx = 0, pathendy = 0;        // the base
     int nomaploaded = 1;                   // 1 until a map file has been read

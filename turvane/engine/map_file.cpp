@@ -27,7 +27,7 @@ std::vector<std::string_view> fieldsOf(std::string_view text) {
 
 // Reads whole numbers one after another; the first problem stops reading.
 class WholeNumbers {
-public:
+  public:
     explicit WholeNumbers(std::string_view text) : fields_(fieldsOf(text)) {}
 
     int next() {
@@ -46,7 +46,7 @@ public:
     }
     const std::string& error() const { return error_; }
 
-private:
+  private:
     std::vector<std::string_view> fields_;
     size_t index_ = 0;
     std::string error_;

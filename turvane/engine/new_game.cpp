@@ -29,10 +29,17 @@ void layDefaultField(MapState& map) {
 StartPurse startPurse(int difficulty, int gamemode) {
     StartPurse purse;
     switch (difficulty) {
-        case difficulties::kEasy: purse = {145, 20}; break;
-        case difficulties::kMedium: purse = {140, 15}; break;
-        case difficulties::kHard: purse = {135, 10}; break;
-        default: break;
+        case difficulties::kEasy:
+            purse = {145, 20};
+            break;
+        case difficulties::kMedium:
+            purse = {140, 15};
+            break;
+        case difficulties::kHard:
+            purse = {135, 10};
+            break;
+        default:
+            break;
     }
     if (gamemode == modes::kSuddenDeath) purse.lives = 1;
     if (gamemode == modes::kFourKings) purse.money += 50;

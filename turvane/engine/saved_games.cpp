@@ -1,6 +1,7 @@
 #include "turvane/engine/saved_games.h"
 
 #include <array>
+#include <charconv>
 #include <cmath>
 
 #include "platform/core/textfile.h"
@@ -38,29 +39,51 @@ double weighted(const std::array<double, N>& weights, const std::array<double, N
 }
 
 std::array<double, 6> scoreValues(const RunningGame& g) {
-    return {double(g.gamefinished), double(g.level), double(g.difficulty),
-            g.money,                g.lives,         g.score};
+    return {
+        double(g.gamefinished), double(g.level), double(g.difficulty), g.money, g.lives, g.score};
 }
 
 std::array<double, 10> towerValues(const Tower& t) {
-    return {double(t.towertype),   double(t.towerx),     double(t.towery),    t.towercooldown,
-            double(t.damagelevel), t.towerdamage,        double(t.rangelevel), t.towerrange,
+    return {double(t.towertype),   double(t.towerx), double(t.towery),     t.towercooldown,
+            double(t.damagelevel), t.towerdamage,    double(t.rangelevel), t.towerrange,
             double(t.roflevel),    t.towerrof};
 }
 
 std::array<double, 10> monsterValues(const Monster& m) {
-    return {double(m.monsterkind), double(m.monsterx),  double(m.monstery), double(m.monsterdir),
-            m.monsterprogress,     m.monsterhp,         m.monstermaxhp,     m.monsterspeed,
+    return {double(m.monsterkind), double(m.monsterx), double(m.monstery), double(m.monsterdir),
+            m.monsterprogress,     m.monsterhp,        m.monstermaxhp,     m.monsterspeed,
             m.monsterbasespeed,    m.monsterdistance};
+}
+
+// ---- Writing -----------------------------------------------------------------
+
+// Appends the print statement's form of a number and a line end, as
+// platform::printedNumber gives it (" 250 ", "-3 "), without its cost: a full
+// game is some 7500 values.
+void appendPrinted(std::string& out, double v) {
+    char text[64];
+    char* end = text;
+    if (v == 0) {
+        *end++ = '0';
+    } else if (v == std::trunc(v) && std::abs(v) < 1e15) {
+        end = std::to_chars(text, text + sizeof text, static_cast<long long>(v)).ptr;
+    } else {
+        end = std::to_chars(text, text + sizeof text, v, std::chars_format::general, 15).ptr;
+    }
+    if (!(v < 0)) out += ' ';
+    out.append(text, end);
+    out += " \r\n";
 }
 
 // ---- Reading -----------------------------------------------------------------
 
 constexpr double kLargest = 1e12;  // beyond any game value; keeps check sums exact enough
+// A stored check may differ by 1; the margin absorbs the last printed digit.
+constexpr double kCheckTolerance = 1 + 1e-6;
 
 // One value per line; blanks around it ignored, an empty line reads 0.
 class SlotLines {
-public:
+  public:
     explicit SlotLines(std::string_view text)
         : reader_(platform::TextFileReader::fromText(std::string(text))) {}
 
@@ -95,7 +118,7 @@ public:
         return 0;
     }
 
-private:
+  private:
     platform::TextFileReader reader_;
     int line_ = 0;
     std::string error_;
@@ -116,7 +139,8 @@ void readMap(SlotLines& in, MapState& map) {
             const bool outside = x == 0 || y == 0;
             map.tilemap(x, y) = in.whole("a tile code", outside ? -1 : 0, tiles::kEdge);
             const int dir = in.whole("a path direction", dirs::kNone, dirs::kEast);
-            if (!in.failed() && !pointsIntoGrid(x, y, dir)) in.fail("a path direction leads off the grid");
+            if (!in.failed() && !pointsIntoGrid(x, y, dir))
+                in.fail("a path direction leads off the grid");
             map.pathdir(x, y) = dir;
         }
     }
@@ -240,10 +264,8 @@ std::string slotFileName(int slot, const std::string& folder) {
 
 std::string slotText(const GameState& s, SaveChecks& checks) {
     std::string out;
-    auto put = [&out](double v) {
-        out += platform::printedNumber(v);
-        out += "\r\n";
-    };
+    out.reserve(16 * 1024);
+    auto put = [&out](double v) { appendPrinted(out, v); };
     const MapState& map = s.map;
     put(map.mapwidth);
     put(map.mapheight);
@@ -321,7 +343,7 @@ SlotRead readSlotText(std::string_view text, const GameState& current) {
     for (int i = 1; i <= 10; ++i) stored[i] = in.number("a check value");
     if (in.failed()) return damaged(std::move(read), in);
     for (int i = 1; i <= 10; ++i) {
-        if (std::abs(stored[i] - read.checks[i]) > 1) {
+        if (!(std::abs(stored[i] - read.checks[i]) <= kCheckTolerance)) {
             read.status = SlotRead::Status::kChecksDiffer;
             return read;
         }
@@ -332,8 +354,7 @@ SlotRead readSlotText(std::string_view text, const GameState& current) {
     return read;
 }
 
-LoadResult loadgame(GameState& state, int temp, LoadServices& services,
-                    const std::string& folder) {
+LoadResult loadgame(GameState& state, int temp, LoadServices& services, const std::string& folder) {
     auto tickOn = [&services](bool on) {
         if (services.gameTick) services.gameTick->setEnabled(on);
     };

@@ -40,7 +40,7 @@ struct SlotRead {
     Status status = Status::kDamaged;
     std::string error;  // why it is damaged
     SlotLayout layout = SlotLayout::kNoChecks;
-    GameState state;   // `current` with the file's values in place
+    GameState state;      // `current` with the file's values in place
     SaveChecks checks{};  // computed from the values read
 };
 SlotRead readSlotText(std::string_view text, const GameState& current);

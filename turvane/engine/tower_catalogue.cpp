@@ -6,7 +6,7 @@ namespace turvane {
 
 namespace {
 
-using LevelRow = std::array<double, kMaxUpgradeLevel>;  // levels 1..5
+using LevelRow = std::array<double, kMaxUpgradeLevel>;   // levels 1..5
 using TypeTable = std::array<LevelRow, towers::kTypes>;  // types 1..6
 
 constexpr TypeTable kDamage = {{
@@ -50,8 +50,12 @@ constexpr std::array<std::array<PriceRow, 3>, towers::kTypes> kUpgradePrice = {{
     {{{30, 70, 160, 300}, {12, 24, 36, 48}, {30, 45, 60, 75}}},
 }};
 
-bool validType(int type) { return type >= towers::kRifle && type <= towers::kTypes; }
-bool validLevel(int level) { return level >= 1 && level <= kMaxUpgradeLevel; }
+bool validType(int type) {
+    return type >= towers::kRifle && type <= towers::kTypes;
+}
+bool validLevel(int level) {
+    return level >= 1 && level <= kMaxUpgradeLevel;
+}
 
 double lookup(const TypeTable& table, int type, int level) {
     return validLevel(level) ? table[type - 1][level - 1] : 0;
@@ -104,9 +108,12 @@ double returnstats(GameState& state, int z, int w) {
     const int type = tower.towertype;
     if (!validType(type)) return 0;
     switch (w) {
-        case stats::kDamage: return lookup(kDamage, type, tower.damagelevel);
-        case stats::kRange: return lookup(kRange, type, tower.rangelevel);
-        case stats::kRateOfFire: return lookup(kRateOfFire, type, tower.roflevel);
+        case stats::kDamage:
+            return lookup(kDamage, type, tower.damagelevel);
+        case stats::kRange:
+            return lookup(kRange, type, tower.rangelevel);
+        case stats::kRateOfFire:
+            return lookup(kRateOfFire, type, tower.roflevel);
         case stats::kValue: {
             double& value = state.scratch.scratchvalue;
             value = kBaseValue[type - 1];
@@ -115,7 +122,8 @@ double returnstats(GameState& state, int z, int w) {
             value += kValuePerLevel * (tower.roflevel - 1);
             return value;
         }
-        default: return 0;
+        default:
+            return 0;
     }
 }
 

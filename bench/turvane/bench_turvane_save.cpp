@@ -1,0 +1,66 @@
+// Saving and loading a full game: 21 by 21 map, 100 towers, 500 monsters.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "platform/core/textfile.h"
+#include "turvane/engine/saved_games.h"
+
+namespace {
+
+using namespace turvane;
+
+GameState fullGame() {
+    GameState s;
+    s.map.mapwidth = s.map.mapheight = kMaxMapSize;
+    s.map.tilemap(0, 0) = 0;
+    for (int x = 1; x <= kMaxMapSize; ++x)
+        for (int y = 1; y <= kMaxMapSize; ++y) s.map.tilemap(x, y) = (x * y) % 4;
+    s.map.pathstartx = s.map.pathstarty = 2;
+    s.map.pathendx = s.map.pathendy = 20;
+    s.game = {2, 1, 12,     1234.5, 9, 98765,        4242,      37.25,
+              0, 0, 1234.5, 7,      8, kMaxMonsters, kMaxTowers};
+    for (int i = 1; i <= kMaxTowers; ++i)
+        s.towers[i] = {1 + i % 6, 1 + i % 21, 1 + i / 21 % 21, 3.75, i % 500, 2, 3, 4, 16, 2.2, 52,
+                       i,         i / 2};
+    for (int i = 1; i <= kMaxMonsters; ++i)
+        s.monsters[i] = {1 + i % 9, 1 + i % 21, 1 + i % 19, 1 + i % 4, 37.5,
+                         12.25,     96,         45.5,       50,        1234.5};
+    s.map.mapnumber = 3;
+    return s;
+}
+
+std::string scratchFolder() {
+    const auto path = std::filesystem::temp_directory_path() /
+                      ("bench-turvane-save-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(path);
+    return path.string();
+}
+
+void BM_SaveFullGame(benchmark::State& bench) {
+    GameState game = fullGame();
+    const std::string folder = scratchFolder();
+    for (auto _ : bench) {
+        if (savegame(game, 1, folder)) bench.SkipWithError("save failed");
+    }
+    std::filesystem::remove_all(folder);
+}
+BENCHMARK(BM_SaveFullGame)->Unit(benchmark::kMillisecond);
+
+void BM_LoadFullGame(benchmark::State& bench) {
+    GameState game = fullGame();
+    const std::string folder = scratchFolder();
+    if (savegame(game, 1, folder)) bench.SkipWithError("save failed");
+    const GameState current;
+    for (auto _ : bench) {
+        const SlotRead read =
+            readSlotText(platform::readWholeFile(slotFileName(1, folder)), current);
+        if (read.status != SlotRead::Status::kRead) bench.SkipWithError(read.error.c_str());
+        benchmark::DoNotOptimize(read.state.game.money);
+    }
+    std::filesystem::remove_all(folder);
+}
+BENCHMARK(BM_LoadFullGame)->Unit(benchmark::kMillisecond);
+
+}  // namespace

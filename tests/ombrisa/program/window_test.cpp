@@ -1,0 +1,157 @@
+// The window's load: a second copy ends silently, a sound device that cannot
+// start ends with the message box, and a good start titles the window,
+// queues the greeting and centres the training paths when it is shown.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <stdexcept>
+
+#include "ombrisa/program/ombrisa_window.h"
+#include "platform/core/textfile.h"
+#include "tests/common/fakes.h"
+#include "tests/platform/qt_app.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace platform;
+
+class Voices : public VoiceFactory {
+  public:
+    std::unique_ptr<Voice> createVoice() override { throw VoiceError("no voice here"); }
+};
+class Reader : public ScreenReader {
+  public:
+    void say(const std::string&, const std::string&, bool) override {}
+    void silence() override {}
+    bool ready() const override { return false; }
+};
+class Keys : public KeySynth {
+  public:
+    bool sendChord(const std::initializer_list<int>&) override { return false; }
+};
+class Net : public Internet {
+  public:
+    std::string openUrl(const std::string& url) override { throw NetError(url); }
+    void ftpExecute(const FtpAccount&, const std::string& c) override { throw NetError(c); }
+    bool stillExecuting() const override { return false; }
+    int responseCode() const override { return 0; }
+    std::string responseInfo() const override { return ""; }
+};
+class Boxes : public Dialogs {
+  public:
+    std::vector<std::string> shown;
+    void messageBox(const std::string& text) override { shown.push_back(text); }
+    std::string inputBox(const std::string&, const std::string&, const std::string&) override {
+        return "";
+    }
+    std::optional<std::string> openFile(const std::string&) override { return std::nullopt; }
+};
+class Proc : public Process {
+  public:
+    bool running = false;
+    std::string folder;
+    bool previousInstance(const std::string&) override { return running; }
+    std::string programFolder() const override { return folder; }
+    std::vector<std::string> arguments() const override { return {}; }
+    std::string commandLine() const override { return ""; }
+    bool launch(const std::string&, const std::vector<std::string>&, const std::string&) override {
+        return false;
+    }
+    bool setCurrentFolder(const std::string&) override { return false; }
+};
+class Caption : public WindowServices {
+  public:
+    std::string text;
+    void setCaption(const std::string& t) override { text = t; }
+    std::string caption() const override { return text; }
+    bool isActive() const override { return true; }
+    void minimize() override {}
+};
+class Device : public testing_fakes::FakeSoundDevice {
+  public:
+    bool broken = false;
+    void checkOutput() const override {
+        if (broken) throw SoundError("no sound output");
+    }
+};
+
+class WindowTest : public ::testing::Test, public platform::test::WithQtApp {
+  protected:
+    WindowTest() {
+        loop.scheduler = &scheduler;
+        std::string pattern = (fs::temp_directory_path() / "ombrisa-window-XXXXXX").string();
+        if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("no temporary folder");
+        process.folder = pattern;
+        // myversion.txt goes to the current folder.
+        previous = fs::current_path();
+        fs::current_path(pattern);
+        fs::copy_file(OMBRISA_ASSETS "/waypoints.txt", pattern + "/waypoints.txt");
+    }
+    ~WindowTest() override {
+        window.reset();
+        fs::current_path(previous);
+        std::error_code ignored;
+        fs::remove_all(process.folder, ignored);
+    }
+    void load() {
+        window = std::make_unique<ombrisa::OmbrisaWindow>(services);
+        window->deliverLoad();
+    }
+
+    testing_fakes::FakeEventLoop loop;
+    Scheduler scheduler{loop};
+    Device sound;
+    Voices voices;
+    Reader reader;
+    Keys keys;
+    Net net;
+    Boxes dialogs;
+    testing_fakes::FakePointer pointer;
+    Proc process;
+    Caption caption;
+    Random random{1};
+    Platform services{scheduler, sound,   voices,  reader,  keys,  net,
+                      dialogs,   pointer, process, caption, random};
+    fs::path previous;
+    std::unique_ptr<ombrisa::OmbrisaWindow> window;
+};
+
+TEST_F(WindowTest, ASecondCopyEndsSilentlyBeforeTouchingAnything) {
+    process.running = true;
+    load();
+    EXPECT_TRUE(scheduler.ended());
+    EXPECT_TRUE(sound.log.empty());
+    EXPECT_TRUE(dialogs.shown.empty());
+    EXPECT_TRUE(caption.text.empty());
+    EXPECT_FALSE(fileExists("myversion.txt"));
+}
+
+TEST_F(WindowTest, ASoundDeviceThatCannotStartEndsWithTheMessage) {
+    sound.broken = true;
+    load();
+    EXPECT_TRUE(scheduler.ended());
+    EXPECT_EQ(dialogs.shown,
+              std::vector<std::string>{"Unable to start DirectSound. Check to see "
+                                       "that your sound card is properly installed"});
+    EXPECT_TRUE(sound.log.empty());
+}
+
+TEST_F(WindowTest, AGoodStartGreetsAndCentresThePathsWhenShown) {
+    load();
+    EXPECT_FALSE(scheduler.ended());
+    EXPECT_EQ(caption.text, "Ombrisa and the Quendal (v1.0 beta) - by Brelin");
+    EXPECT_TRUE(fileExists("myversion.txt"));
+    ombrisa::Game& game = window->game();
+    EXPECT_EQ(game.menu.menustate, 1);
+    ASSERT_EQ(game.phrases.List1.size(), 1u);
+    EXPECT_TRUE(game.phrases.List1.front().ends_with("/sounds2/welcome.wav"));
+    window->resize(640, 480);
+    window->deliverResize();
+    EXPECT_EQ(game.training.beaconx, 320);
+    EXPECT_EQ(game.training.beacony, 240);
+    EXPECT_EQ(game.paths.mapx[6][1], 320);
+}
+
+}  // namespace

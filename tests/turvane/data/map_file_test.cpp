@@ -1,0 +1,87 @@
+#include "turvane/engine/map_file.h"
+
+#include <gtest/gtest.h>
+
+#include "data_fixtures.h"
+
+namespace {
+
+using namespace turvane;
+
+TEST(MapFile, PairsRunColumnByColumn) {
+    // 3 by 2, start (1,1), base (3,2); pairs a..f are tile codes 0,1,2,3,4,1.
+    const MapRead read = readMapValues("3\n2\n1\n1\n3\n2\n0,0\n1,0\n2,1\n3,0\n4,0\n1,2\n");
+    ASSERT_TRUE(read.map) << read.error;
+    const MapData& m = *read.map;
+    EXPECT_EQ(m.tiles(1, 1), 0);
+    EXPECT_EQ(m.tiles(1, 2), 1);
+    EXPECT_EQ(m.tiles(2, 1), 2);
+    EXPECT_EQ(m.tiles(2, 2), 3);
+    EXPECT_EQ(m.tiles(3, 1), 4);
+    EXPECT_EQ(m.tiles(3, 2), 1);
+    EXPECT_EQ(m.dirs(2, 1), dirs::kNorth);
+    EXPECT_EQ(m.dirs(3, 2), dirs::kSouth);
+    // Too small to play on: refused once checked.
+    EXPECT_FALSE(readMapText("3\n2\n1\n1\n3\n2\n0,0\n1,0\n2,1\n3,0\n4,0\n1,2\n").map);
+}
+
+TEST(MapFile, OneValuePerLineAndCommaSeparatedGiveTheSameMap) {
+    const std::string shipped = turvane_test::readFile(TURVANE_ASSETS "/map1.txt");
+    std::string perLine;
+    for (char c : shipped) perLine += c == ',' ? std::string("\r\n") : std::string(1, c);
+    std::string blanks;  // and a mix of blanks and commas on one line
+    for (char c : shipped) blanks += (c == '\r' || c == '\n') ? ' ' : c;
+    const MapRead a = readMapText(shipped), b = readMapText(perLine), c = readMapText(blanks);
+    ASSERT_TRUE(a.map && b.map && c.map) << a.error << b.error << c.error;
+    MapState fromA, fromB, fromC;
+    loadmap(fromA, *a.map);
+    loadmap(fromB, *b.map);
+    loadmap(fromC, *c.map);
+    EXPECT_EQ(fromA, fromB);
+    EXPECT_EQ(fromA, fromC);
+    EXPECT_EQ(fromA.mapwidth, 12);
+    EXPECT_EQ(fromA.nomaploaded, 0);
+}
+
+// A valid 3 by 3 map with the given header and cells, column by column.
+std::string map3x3(const std::string& header, const std::string& middle = "2,4") {
+    return header + "\n4,0 4,0 4,0\n4,0 " + middle + " 4,0\n4,0 4,0 4,0\n";
+}
+
+TEST(MapFile, RefusesWhatWouldNotFitTheGame) {
+    ASSERT_TRUE(readMapText(map3x3("3,3,2,2,2,2")).map);
+    const struct {
+        std::string text;
+        const char* why;
+    } cases[] = {
+        {"", "ends"},
+        {"22,12,2,2,3,3", "size"},
+        {"2,2,1,1,1,1,4,0,4,0,4,0,4,0", "size"},
+        {"0,5", "size"},
+        {"3,3,2,2,2", "ends"},
+        {map3x3("3,3,2,2,2,2").substr(0, 30), "ends"},
+        {map3x3("3,3,2,two,2,2"), "not a whole number"},
+        {map3x3("3,3,2,2.5,2,2"), "not a whole number"},
+        {map3x3("3,3,4,2,2,2"), "path start"},
+        {map3x3("3,3,2,2,2,0"), "base"},
+        {map3x3("3,3,2,2,2,2", "5,0"), "unknown code"},
+        {map3x3("3,3,2,2,2,2", "2,5"), "unknown direction"},
+        {map3x3("3,3,2,2,2,2", "2,-1"), "unknown direction"},
+        {"3,3,2,2,2,2\n3,3 4,0 4,0\n4,0 2,0 4,0\n4,0 4,0 4,0\n", "leads off the map"},
+    };
+    for (const auto& c : cases) {
+        const MapRead read = readMapText(c.text);
+        EXPECT_FALSE(read.map) << c.text;
+        EXPECT_NE(read.error.find(c.why), std::string::npos) << c.text << " -> " << read.error;
+    }
+}
+
+TEST(MapFile, MissingFileIsRefusedByName) {
+    const MapRead read = readMapFile("/nonexistent/map9.txt");
+    EXPECT_FALSE(read.map);
+    EXPECT_NE(read.error.find("map9.txt"), std::string::npos);
+    EXPECT_EQ(mapFileName(3), "map3.txt");
+    EXPECT_EQ(mapFileName(3, "/x"), "/x/map3.txt");
+}
+
+}  // namespace
