@@ -1,14 +1,25 @@
-// The in-game cursor, control and report keys. They are not built yet; each
-// block passes every press on.
+// The in-game cursor, control and report keys on the shell's services.
+#include "turvane/shell/control_keys.h"
+#include "turvane/shell/cursor_keys.h"
+#include "turvane/shell/detail_reports.h"
 #include "turvane/shell/key_blocks.h"
+#include "turvane/shell/map_dump.h"
+#include "turvane/shell/map_reports.h"
+#include "turvane/shell/play_services.h"
 
 namespace turvane {
 
-Flow ctrlAndArrowKeys(Shell&, KeyPress&) {
-    return Flow::Next;
+Flow ctrlAndArrowKeys(Shell& s, KeyPress& key) {
+    KeyServices services = keyServices(s);
+    return asFlow(cursorKeys(services, key.KeyCode));
 }
-Flow letterAndDigitCommands(Shell&, KeyPress&) {
-    return Flow::Next;
+
+Flow letterAndDigitCommands(Shell& s, KeyPress& key) {
+    KeyServices services = keyServices(s);
+    if (controlKeys(services, key.KeyCode, key.Shift) == KeyFlow::EndPress) return Flow::Done;
+    if (mapReports(services, key.KeyCode, key.Shift) == KeyFlow::EndPress) return Flow::Done;
+    if (mapDumpKey(services, key.KeyCode) == KeyFlow::EndPress) return Flow::Done;
+    return asFlow(detailReports(services, key.KeyCode));
 }
 
 }  // namespace turvane

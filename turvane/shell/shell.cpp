@@ -12,7 +12,8 @@ Shell::Shell(platform::Platform& p)
       phrases(soundslots, slots::kPhrase, folder + "/sounds"),
       wait(p.scheduler),
       sounds(soundslots, phrases),
-      gameTick(state, sounds, wait, endOfGameReport),
+      topTen(p, state, sounds, wait, topTenList, folder, serversOf(settings)),
+      gameTick(state, sounds, wait, topTen),
       log(folder + "/instancelog.txt"),
       Timer1(
           p.scheduler, [this] { Timer1_Timer(); }, kPhraseTickMs),

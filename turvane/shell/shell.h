@@ -18,6 +18,7 @@
 #include "turvane/engine/game_tick.h"
 #include "turvane/shell/online_settings.h"
 #include "turvane/shell/startup_log.h"
+#include "turvane/shell/top_ten_online.h"
 
 namespace turvane {
 
@@ -39,8 +40,10 @@ struct Shell {
     common::PhraseQueue phrases;
     common::BlockingWait wait;  // the `holder` timer
     GameSounds sounds;
-    // The top-10 report the game tick calls at victory and defeat.
-    NoEndOfGameReport endOfGameReport;
+    // The online top-10 list in memory, its fetch, and the report the game
+    // tick calls at victory and defeat.
+    TopTenList topTenList;
+    TopTenOnline topTen;
     GameTick gameTick;
     StartupLog log;
     OnlineSettings settings;

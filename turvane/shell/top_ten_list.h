@@ -1,7 +1,6 @@
 // The online top-10 list as the menus and the end-of-game report see it: the
-// ten entries in memory, the list file's name, and the fetch that fills them.
-// Until the online lists are reachable the program uses OfflineTopTen, whose
-// fetch fails as it does without a connection.
+// ten entries in memory, the list file's name, and the fetch that fills them
+// (TopTenOnline; OfflineTopTen fails as a fetch does without a connection).
 #pragma once
 
 #include <array>

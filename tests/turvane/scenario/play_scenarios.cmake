@@ -1,6 +1,6 @@
 # Turvane's menus and play from the keyboard: new games from the menus,
-# saving and loading through them, building, upgrading and selling towers,
-# and waves previewed, started and played to their end.
+# saving and loading through them, building, upgrading and selling towers
+# with their spoken reports, and waves previewed, started and played out.
 
 # Each new game saved into a slot of its own; the slot files are golden.
 turvane_scenario(new_games FILES
@@ -16,3 +16,8 @@ turvane_scenario(menu_items ABSENT slot1)
 
 # Waves previewed and started with no towers, ending in defeat.
 turvane_scenario(no_towers_defeat)
+
+# Towers built, upgraded and sold from the keyboard with their previews and
+# reports, then a wave against them; the game modes' build rules.
+turvane_scenario(build_towers)
+turvane_scenario(build_rules)

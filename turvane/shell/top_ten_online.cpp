@@ -1,0 +1,159 @@
+#include "turvane/shell/top_ten_online.h"
+
+#include <algorithm>
+#include <array>
+#include <string_view>
+
+#include "common/spoken_numbers.h"
+#include "platform/core/numbers.h"
+#include "turvane/engine/sound_roles.h"
+#include "turvane/shell/top_ten_file.h"
+#include "turvane/shell/top_ten_placing.h"
+
+namespace turvane {
+
+namespace {
+
+// Sentences of the report: a new voice each, somewhat slow, not too loud.
+constexpr int kReportRate = -2;
+constexpr int kSentenceVolume = 75;
+// Time for the queued report phrases to be heard before the name prompt.
+constexpr double kNamePromptWaitSeconds = 21;
+
+constexpr std::array<std::string_view, kTopTenPlaces + 1> kOrdinalPhrases = {
+    "",          "first.wav",   "second.wav", "third.wav", "fourth.wav", "fifth.wav",
+    "sixth.wav", "seventh.wav", "eighth.wav", "ninth.wav", "tenth.wav"};
+
+// Restores the network's time-out when the fetch ends, however it ends.
+class FetchTimeout {
+  public:
+    FetchTimeout(platform::Internet& internet, int ms)
+        : internet_(internet), usual_(internet.timeoutMs()) {
+        internet_.setTimeoutMs(ms);
+    }
+    ~FetchTimeout() { internet_.setTimeoutMs(usual_); }
+    FetchTimeout(const FetchTimeout&) = delete;
+    FetchTimeout& operator=(const FetchTimeout&) = delete;
+
+  private:
+    platform::Internet& internet_;
+    int usual_;
+};
+
+}  // namespace
+
+TopTenServers serversOf(const OnlineSettings& settings) {
+    return TopTenServers{[&settings](const std::string& hsfile) {
+                             return webAddress(settings.webhost, kListFolderPath + hsfile);
+                         },
+                         [&settings] { return ftpAccount(settings); }};
+}
+
+TopTenOnline::TopTenOnline(platform::Platform& platform, GameState& state, GameSounds& sounds,
+                           common::BlockingWait& wait, TopTenList& list, std::string folder,
+                           TopTenServers servers)
+    : platform_(platform),
+      state_(state),
+      sounds_(sounds),
+      wait_(wait),
+      list_(list),
+      folder_(std::move(folder)),
+      servers_(std::move(servers)) {
+    platform_.internet.onStateChanged = [this](int State) { Inet1_StateChanged(State); };
+}
+
+TopTenOnline::~TopTenOnline() {
+    platform_.internet.onStateChanged = nullptr;
+}
+
+int TopTenOnline::grabhighscorelist(TopTenList& list) {
+    const std::string address = servers_.listAddress(list.hsfile);
+    if (address.empty()) return 0;
+    std::string reply;
+    try {
+        platform::Internet& internet = platform_.internet;
+        FetchTimeout shorter(internet, std::min(internet.timeoutMs(), kListFetchTimeoutMs));
+        reply = platform_.internet.openUrl(address);
+    } catch (const platform::NetError&) {
+        return 0;
+    }
+    return readTopTenList(reply, list);
+}
+
+void TopTenOnline::howdIdo() {
+    // The report waits, shows dialogs and uploads inside the game tick: no
+    // key, click or tick may act on the game meanwhile.
+    common::BlockingWait::Busy busy(wait_);
+    common::PhraseQueue& phrases = sounds_.phrases();
+    const RunningGame& game = state_.game;
+    list_.hsfile = topTenFileName(game.gamemode, state_.map.mapnumber, game.difficulty);
+    if (grabhighscorelist(list_) == 0) {
+        phrases.say("nointernet.wav", 18);
+        return;
+    }
+    phrases.say("submitscore.wav", 18);
+    const int place = placeOf(list_, game.score);
+    if (place == 0) {
+        phrases.say("nottop10.wav", 18);
+        return;
+    }
+    const std::string gameid = platform::numberText(game.gameid);
+    if (alreadyListed(list_, gameid)) {
+        phrases.say("noteligible.wav", 18);
+        return;
+    }
+    phrases.say("top10.wav", 18);
+    phrases.say("youarein.wav", 12);
+    phrases.say(kOrdinalPhrases[place], 8);
+    phrases.say("placewithscoreof.wav", 20);
+    common::saynumber(phrases, game.score, state_.scratch.numberhold);
+    phrases.say("points.wav", 6);
+    enterPlace(list_, place, gameid, game.score);
+    list_.hsnames[place] = askName();
+    posthighscorelist();
+}
+
+// Asked again, after the same wait, until a name is typed: an empty answer
+// or a cancelled box is no name.
+std::string TopTenOnline::askName() {
+    while (true) {
+        const std::unique_ptr<platform::Voice> voice = newVoice();
+        wait_.hold(kNamePromptWaitSeconds);
+        Beep();
+        speak(voice.get(), "Please type your name and press enter");
+        std::string name = listName(platform_.dialogs.inputBox("Enter your name", "High score"));
+        if (!name.empty()) return name;
+    }
+}
+
+// With no voice to be had the sentence goes to the screen reader, so the
+// player still hears it.
+std::unique_ptr<platform::Voice> TopTenOnline::newVoice() {
+    try {
+        std::unique_ptr<platform::Voice> voice = platform_.voices.createVoice();
+        voice->setRate(kReportRate);
+        voice->setVolume(kSentenceVolume);
+        return voice;
+    } catch (const platform::VoiceError&) {
+        return nullptr;
+    }
+}
+
+void TopTenOnline::speak(platform::Voice* voice, const std::string& sentence) {
+    if (voice) {
+        try {
+            voice->speak(sentence, platform::SpeakSync);
+            return;
+        } catch (const platform::VoiceError&) {
+        }
+    }
+    platform_.screenReader.say("nvda", sentence, false);
+}
+
+// The system's beep: a short tone on the slot that carries nothing once a
+// game has ended, so no phrase or event sound is cut.
+void TopTenOnline::Beep() {
+    sounds_.playEvent(slots::kGameEnd, "beep.wav");
+}
+
+}  // namespace turvane
