@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <sstream>
 #include <vector>
 
 #include "platform/api/internet.h"
@@ -22,13 +21,32 @@ bool hasControl(const std::string& text) {
                        [](unsigned char c) { return c < 0x20 || c == 0x7F; });
 }
 
+// Blank-separated words; a word in double quotes may hold blanks (a local
+// path under a folder such as "My Games").
+std::vector<std::string> words(const std::string& command) {
+    std::vector<std::string> parts;
+    size_t at = 0;
+    while (true) {
+        at = command.find_first_not_of(' ', at);
+        if (at == std::string::npos) return parts;
+        if (command[at] == '"') {
+            const size_t close = command.find('"', at + 1);
+            if (close == std::string::npos) throw NetError("FTP command has an unclosed quote");
+            parts.push_back(command.substr(at + 1, close - at - 1));
+            at = close + 1;
+        } else {
+            const size_t end = std::min(command.find(' ', at), command.size());
+            parts.push_back(command.substr(at, end - at));
+            at = end;
+        }
+    }
+}
+
 }  // namespace
 
 FtpCommand parseFtpCommand(const std::string& command) {
     if (hasControl(command)) throw NetError("FTP command holds control characters");
-    std::istringstream words(command);
-    std::vector<std::string> parts;
-    for (std::string word; words >> word;) parts.push_back(word);
+    const std::vector<std::string> parts = words(command);
     if (parts.empty()) throw NetError("empty FTP command");
     const std::string op = upper(parts[0]);
     if (op == "LS" && parts.size() == 1) return FtpCommand{FtpCommand::Op::List, {}, {}};

@@ -1,6 +1,7 @@
 // The FTP commands programs give the internet transfer control, in its own
 // syntax: "LS" lists the remote folder, "PUT local remote" uploads a local
-// file (named relative to the working folder) as `remote`.
+// file (named relative to the working folder) as `remote`. A name in double
+// quotes may hold blanks.
 #pragma once
 
 #include <string>

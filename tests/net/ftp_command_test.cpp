@@ -24,4 +24,12 @@ TEST(FtpCommand, RefusesEverythingElse) {
     }
 }
 
+TEST(FtpCommand, AQuotedLocalNameMayHoldBlanks) {
+    const FtpCommand put = platform::parseFtpCommand("PUT \"/home/jo/My Games/temp.t\" hs1-1.txt");
+    EXPECT_EQ(put.local, "/home/jo/My Games/temp.t");
+    EXPECT_EQ(put.remote, "hs1-1.txt");
+    EXPECT_THROW(platform::parseFtpCommand("PUT \"/home/jo/My Games/temp.t hs1-1.txt"),
+                 platform::NetError);
+}
+
 }  // namespace

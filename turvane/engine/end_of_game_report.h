@@ -1,6 +1,6 @@
 // The seam through which the game tick hands a won or lost game to the
-// end-of-game report (the online top-10 lists). Until that report exists the
-// program passes NoEndOfGameReport, which does nothing.
+// end-of-game report (the online top-10 lists, which the shell holds).
+// NoEndOfGameReport does nothing, for games played without the shell.
 #pragma once
 
 namespace turvane {

@@ -1,0 +1,172 @@
+// The end-of-game report's surroundings for tests: recorded sound and a real
+// phrase queue, voices and dialogs that log what they were asked, and the
+// platform services the report never uses. The scheduler and the internet
+// come from the test: a virtual clock with a scripted network, or a clock
+// that waits for real servers.
+#pragma once
+
+#include <deque>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "common/blocking_wait.h"
+#include "common/fakes.h"
+#include "common/phrase_queue.h"
+#include "common/sound_slots.h"
+#include "platform/api/platform.h"
+#include "turvane/engine/game_sounds.h"
+#include "turvane/engine/game_state.h"
+#include "turvane/engine/sound_roles.h"
+#include "turvane/shell/top_ten_online.h"
+
+namespace turvane::online_test {
+
+inline const std::string kSounds = "/game/sounds";
+
+// What every voice was set to and said, in order.
+class LoggingVoices : public platform::VoiceFactory {
+  public:
+    std::vector<std::string> log;
+    std::unique_ptr<platform::Voice> createVoice() override {
+        log.push_back("new voice");
+        return std::make_unique<LoggingVoice>(log);
+    }
+
+  private:
+    class LoggingVoice : public platform::Voice {
+      public:
+        explicit LoggingVoice(std::vector<std::string>& log) : log_(log) {}
+        void speak(const std::string& text, int flags) override {
+            log_.push_back("speak \"" + text + "\"" +
+                           (flags == platform::SpeakSync ? "" : " async"));
+        }
+        void setRate(int rate) override { log_.push_back("rate " + std::to_string(rate_ = rate)); }
+        int rate() const override { return rate_; }
+        void setVolume(int volume) override {
+            log_.push_back("volume " + std::to_string(volume_ = volume));
+        }
+        int volume() const override { return volume_; }
+        bool isSpeaking() const override { return false; }
+
+      private:
+        std::vector<std::string>& log_;
+        int rate_ = 0, volume_ = 100;
+    };
+};
+
+// Input boxes answered from a queue (an empty queue cancels); message boxes
+// logged. `onInputBox` runs as a box opens.
+class AnsweringDialogs : public platform::Dialogs {
+  public:
+    std::deque<std::string> answers;
+    std::vector<std::string> messages;
+    std::vector<std::string> prompts;
+    std::function<void()> onInputBox;
+    void messageBox(const std::string& text) override { messages.push_back(text); }
+    std::string inputBox(const std::string& prompt, const std::string& title,
+                         const std::string& defaultText) override {
+        prompts.push_back(prompt + " | " + title + " | " + defaultText);
+        if (onInputBox) onInputBox();
+        if (answers.empty()) return "";
+        std::string answer = answers.front();
+        answers.pop_front();
+        return answer;
+    }
+    std::optional<std::string> openFile(const std::string&) override { return std::nullopt; }
+};
+
+class LoggingScreenReader : public platform::ScreenReader {
+  public:
+    std::vector<std::string> said;
+    void say(const std::string& engine, const std::string& text, bool) override {
+        said.push_back(engine + " " + text);
+    }
+    void silence() override {}
+    bool ready() const override { return true; }
+};
+
+class UnusedKeys : public platform::KeySynth {
+  public:
+    bool sendChord(const std::initializer_list<int>&) override { return false; }
+};
+class UnusedProcess : public platform::Process {
+  public:
+    bool previousInstance(const std::string&) override { return false; }
+    std::string programFolder() const override { return "/game"; }
+    std::vector<std::string> arguments() const override { return {}; }
+    std::string commandLine() const override { return ""; }
+    bool launch(const std::string&, const std::vector<std::string>&, const std::string&) override {
+        return false;
+    }
+    bool setCurrentFolder(const std::string&) override { return false; }
+};
+class UnusedWindow : public platform::WindowServices {
+  public:
+    void setCaption(const std::string&) override {}
+    std::string caption() const override { return ""; }
+    bool isActive() const override { return true; }
+    void minimize() override {}
+};
+
+// A finished game and its report, on the scheduler and internet given.
+struct ReportRig {
+    ReportRig(platform::Scheduler& scheduler, platform::Internet& internet, std::string folder,
+              TopTenServers servers)
+        : scheduler(scheduler),
+          platform{scheduler, device,  voices,  reader, keys,  internet,
+                   dialogs,   pointer, process, window, random},
+          online(platform, state, sounds, wait, list, std::move(folder), std::move(servers)) {
+        state.map.mapnumber = 1;
+        state.game.gamemode = modes::kTraditional;
+        state.game.difficulty = difficulties::kEasy;
+        state.game.gameid = 4242;
+        state.game.gamefinished = 1;
+        state.game.frozen = 1;
+    }
+
+    // The queued phrases as "file ticks", files relative to the sounds folder.
+    std::vector<std::string> queued() const {
+        std::vector<std::string> out;
+        for (size_t i = 0; i < phrases.size(); ++i) {
+            std::string path = phrases[i].path;
+            if (path.rfind(kSounds + "/", 0) == 0) path = path.substr(kSounds.size() + 1);
+            out.push_back(path + " " + std::to_string(phrases[i].ticks));
+        }
+        return out;
+    }
+
+    platform::Scheduler& scheduler;
+    testing_fakes::FakeSoundDevice device;
+    common::SoundSlots slots{device, kSoundSlotCount, turvaneSlotLevels()};
+    common::PhraseQueue phrases{slots, slots::kPhrase, kSounds};
+    common::BlockingWait wait{scheduler};
+    GameSounds sounds{slots, phrases};
+    GameState state;
+    LoggingVoices voices;
+    AnsweringDialogs dialogs;
+    LoggingScreenReader reader;
+    UnusedKeys keys;
+    testing_fakes::FakePointer pointer;
+    UnusedProcess process;
+    UnusedWindow window;
+    platform::Random random{1};
+    platform::Platform platform;
+    TopTenList list;
+    TopTenOnline online;
+};
+
+// A list file of ten entries: ids 101..110, scores 1000, 900, ..., 100 and
+// names "P1".."P10", CR LF line ends.
+inline std::string tenEntryList() {
+    std::string text = "*\r\n";
+    for (int place = 1; place <= 10; ++place) {
+        text += std::to_string(100 + place) + "\r\n " + std::to_string(1100 - 100 * place) +
+                " \r\nP" + std::to_string(place) + "\r\n";
+    }
+    return text;
+}
+
+}  // namespace turvane::online_test
