@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "platform/core/buffer_voice.h"
+#include "platform/core/mp3_preview.h"
 
 namespace platform {
 
@@ -46,6 +47,11 @@ class MixerSoundBuffer final : public SoundBuffer {
 std::unique_ptr<SoundBuffer> MixerSoundDevice::createBufferFromFile(const std::string& path,
                                                                     int /*slot*/) {
     return std::make_unique<MixerSoundBuffer>(mixer_, cache_.load(path));
+}
+
+std::unique_ptr<PreviewPlayer> MixerSoundDevice::openPreview(const std::string& path,
+                                                             int /*channel*/) {
+    return std::make_unique<Mp3Preview>(mixer_, path);
 }
 
 }  // namespace platform

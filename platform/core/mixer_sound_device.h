@@ -19,6 +19,9 @@ class MixerSoundDevice final : public SoundDevice {
     // Buffers must be destroyed before the mixer.
     std::unique_ptr<SoundBuffer> createBufferFromFile(const std::string& path,
                                                       int slot = -1) override;
+    // Previews stream from their file through the same mixer.
+    std::unique_ptr<PreviewPlayer> openPreview(const std::string& path,
+                                               int channel = -1) override;
 
     const WavCache& cache() const { return cache_; }
 

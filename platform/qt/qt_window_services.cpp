@@ -20,4 +20,6 @@ void QtWindowServices::minimize() {
     if (window_) window_->showMinimized();
 }
 
+bool QtWindowServices::isMinimized() const { return window_ && window_->isMinimized(); }
+
 }  // namespace platform

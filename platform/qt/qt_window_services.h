@@ -19,6 +19,7 @@ class QtWindowServices final : public WindowServices {
     std::string caption() const override { return caption_; }
     bool isActive() const override;
     void minimize() override;
+    bool isMinimized() const override;
 
   private:
     QPointer<QWidget> window_;

@@ -23,6 +23,7 @@ class SimWindowServices final : public WindowServices {
     std::string caption() const override { return caption_; }
     bool isActive() const override { return desktop_.active(); }
     void minimize() override;
+    bool isMinimized() const override { return desktop_.minimized(); }
 
   private:
     Transcript& transcript_;

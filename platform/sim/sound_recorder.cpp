@@ -1,6 +1,7 @@
 #include "platform/sim/sound_recorder.h"
 
 #include "platform/sim/display_path.h"
+#include "platform/sim/preview_recorder.h"
 
 namespace platform {
 
@@ -65,6 +66,10 @@ std::unique_ptr<SoundBuffer> SoundRecorder::createBufferFromFile(const std::stri
     std::unique_ptr<SoundBuffer> buffer = device_.createBufferFromFile(path, slot);
     transcript_.event("sound " + std::to_string(slot) + " load " + displayPath(folder_, path));
     return std::make_unique<RecordingBuffer>(std::move(buffer), transcript_, slot);
+}
+
+std::unique_ptr<PreviewPlayer> SoundRecorder::openPreview(const std::string& path, int channel) {
+    return recordPreview(device_.openPreview(path, channel), transcript_, channel, folder_, path);
 }
 
 }  // namespace platform

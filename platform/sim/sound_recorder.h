@@ -20,6 +20,9 @@ class SoundRecorder final : public SoundDevice {
     // Prints the load only once the device accepted the file.
     std::unique_ptr<SoundBuffer> createBufferFromFile(const std::string& path,
                                                       int slot = -1) override;
+    // Prints the open only once the device accepted the file (preview_recorder.h).
+    std::unique_ptr<PreviewPlayer> openPreview(const std::string& path,
+                                               int channel = -1) override;
 
   private:
     SoundDevice& device_;

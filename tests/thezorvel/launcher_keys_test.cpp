@@ -1,0 +1,167 @@
+// The launcher's keys on the engine and stand-ins: the moves of entries with
+// their mended edges, the speech keys without their engines, and the launch's
+// keysending across nested speech and failures. Navigation and launching as
+// a whole are pinned by the scenario transcripts.
+#include "thezorvel/engine/launcher_keys.h"
+
+#include "zorvel_fixture.h"
+
+using namespace thezorvel;
+using namespace thezorvel::keys;
+
+namespace {
+
+class NoEditor final : public EditorOpening {
+  public:
+    void openWithContents() override { ++opened; }
+    void openOnSelected() override { ++opened; }
+    int opened = 0;
+};
+
+class Keys : public zorvel_test::ZorvelFixture {
+  protected:
+    // Entries 1 to 5: A (shelf 1), B (3), C (3), D (3), E (10). A is selected.
+    Keys() {
+        folder.write("shelf.ini", " 5 \r\n" + entryLines("A", 1, "", 1, 0) +
+                                      entryLines("B", 3, "", 0, 1) + entryLines("C", 3, "", 1, 0) +
+                                      entryLines("D", 3, "", 1, 1) + entryLines("E", 10, ""));
+        launcher.speech.setupsapi();
+        launcher.speech.loadjaws();
+        launcher.loadshelf(0);
+        events();
+    }
+    void press(int KeyCode, int Shift = kNone) { keys.Form_KeyDown(KeyCode, Shift); }
+    void select(int index) {
+        launcher.store.selected = index;
+        launcher.store.curshelf = launcher.store.entryshelf[index];
+    }
+    std::string said(const std::string& text) {
+        return std::to_string(loop.now) + " voice speak \"" + text + "\" async purge";
+    }
+
+    NoEditor editor;
+    EditTarget target;
+    LauncherKeys keys{launcher, editor, target};
+};
+
+}  // namespace
+
+TEST_F(Keys, ShiftLeftFromTheFirstOfAShelfExchangesAllEightValuesWithItsLast) {
+    select(2);
+    target.slot = 2;
+    const Entry b = launcher.store.entry(2);
+    const Entry d = launcher.store.entry(4);
+    press(kLeft, kShift);
+    const EntryStore& store = launcher.store;
+    EXPECT_EQ(store.selected, 4) << "the selection stays with the moved entry";
+    EXPECT_EQ(target.slot, 4) << "and so does the editor's update";
+    for (const auto& [index, entry] : {std::pair{4, b}, std::pair{2, d}}) {
+        const Entry now = store.entry(index);
+        EXPECT_EQ(listLine(store, index), entry.name + " (3) " + entry.path + " " + entry.args);
+        EXPECT_EQ(std::tie(now.mp3, now.wav, now.readname, now.playonce),
+                  std::tie(entry.mp3, entry.wav, entry.readname, entry.playonce));
+    }
+    EXPECT_EQ(folder.read("shelf.ini").substr(0, 8), " 5 \r\nA\r\n");
+    EXPECT_NE(folder.read("shelf.ini").find("\r\nD\r\n/bin/D\r\n"), std::string::npos);
+    // Shift+Right from the last entry wraps back to the first.
+    press(kRight, kShift);
+    EXPECT_EQ(store.selected, 2);
+    EXPECT_EQ(store.entryname[2], "B");
+}
+
+TEST_F(Keys, ShiftUpAndDownPutTheEntryOnTheShelfTheyAnnounce) {
+    // The digit of a shelf holding only a free slot moves the current shelf
+    // there while A stays selected on shelf 1.
+    launcher.store.entrycount = 6;
+    launcher.store.entryshelf[6] = 7;
+    press('7');
+    ASSERT_EQ(launcher.store.curshelf, 7);
+    ASSERT_EQ(launcher.store.selected, 1);
+    press(kUp, kShift);
+    EXPECT_EQ(launcher.store.entryshelf[1], 6);
+    EXPECT_EQ(launcher.store.curshelf, 6);
+    EXPECT_EQ(events("speak"), (std::vector<std::string>{said("Moved to shelf 6.")}));
+    press(kDigit0, kShift);
+    press(kDown, kShift);
+    EXPECT_EQ(launcher.store.entryshelf[1], 10) << "no shelf 11";
+    select(1);
+    launcher.store.entryshelf[1] = launcher.store.curshelf = 1;
+    events();
+    press(kUp, kShift);
+    EXPECT_EQ(launcher.store.entryshelf[1], 1) << "no shelf 0";
+    EXPECT_TRUE(events().empty());
+}
+
+TEST_F(Keys, MovesWithoutAnEntryDoNothing) {
+    launcher.store.clear();
+    for (const auto& [key, shift] :
+         {std::pair{int{'5'}, kShift}, std::pair{kDown, kShift}, std::pair{kLeft, kShift},
+          std::pair{kRight, kNone}, std::pair{kEnter, kNone}, std::pair{int{'A'}, kShift}}) {
+        press(key, shift);
+    }
+    EXPECT_TRUE(events().empty());
+    EXPECT_FALSE(folder.exists("shelf.ini.tmp"));
+    EXPECT_EQ(launcher.store.entryshelf[0], 0) << "the scratch slot is left alone";
+}
+
+TEST_F(Keys, TabToJawsWithoutJawsReturnsToTheVoice) {
+    screenReader.setReady(false);
+    launcher.speech.loadjaws();
+    launcher.speech.state().speechmode = kModeWindowEyes;
+    press(kTab);
+    EXPECT_EQ(launcher.speech.state().speechmode, kModeSapi);
+    EXPECT_EQ(events("speak"),
+              (std::vector<std::string>{said("Jaws does not seem to be responding, Sapi on.")}));
+    EXPECT_EQ(folder.read("progress2.ini"), " 0 \r\n 2 \r\n\r\n");
+}
+
+TEST_F(Keys, TheRateWithoutAVoiceIsKeptButNeitherSaidNorSaved) {
+    launcher.speech.state().voice.reset();
+    launcher.speech.state().sapiready = 0;
+    launcher.speech.state().sapirate = 10;
+    press(kPageUp);
+    EXPECT_EQ(launcher.speech.state().sapirate, 10);
+    press(kPageDown);
+    EXPECT_EQ(launcher.speech.state().sapirate, 9);
+    EXPECT_FALSE(folder.exists("progress2.ini"));
+    // The caption stands in for the missing voice.
+    EXPECT_EQ(window.caption(), "Error");
+}
+
+TEST_F(Keys, ALaunchIgnoresOtherKeysUntilItEndsEvenAcrossNestedSpeech) {
+    launcher.speech.state().speechmode = kModeWindowEyes;
+    // Right starts C's fade-in; its name is spoken (with the Window-Eyes
+    // keystroke) during the launch's wait.
+    select(2);
+    press(kRight);
+    int keysendingAfterName = -1;
+    loop.events.emplace(loop.now + 400, [&] {
+        keysendingAfterName = launcher.speech.state().keysending;
+        press(kRight);
+    });
+    press(kEnter);
+    EXPECT_EQ(keysendingAfterName, 1) << "the name's keystroke left the launch's flag set";
+    EXPECT_EQ(launcher.store.selected, 3) << "Right was ignored during the launch";
+    EXPECT_TRUE(window.minimized);
+    EXPECT_EQ(launcher.speech.state().keysending, 0);
+    // C's name; "Error" comes when the window is minimised, where nothing is typed.
+    EXPECT_EQ(events("keystroke").size(), 1u);
+    EXPECT_EQ(window.caption(), "Error") << "/bin/C is no program";
+    press(kLeft);
+    EXPECT_EQ(launcher.store.selected, 2) << "keys work again";
+}
+
+TEST_F(Keys, EscapeMinimisesEvenDuringALaunch) {
+    loop.events.emplace(loop.now + 500, [&] { press(kEscape); });
+    press(kEnter);
+    EXPECT_TRUE(window.minimized);
+    EXPECT_EQ(loop.now, 1500) << "the wait went on";
+}
+
+TEST_F(Keys, TheSpaceKeysOpenTheEditor) {
+    press(kSpace, kShift);
+    press(kSpace, kCtrl);
+    press(kSpace);
+    press(kSpace, kShift | kCtrl);
+    EXPECT_EQ(editor.opened, 2);
+}

@@ -1,0 +1,152 @@
+// The MP3 preview players on fixture files made with lame, listened to by
+// rendering the mixer offline.
+#include "platform/core/mp3_preview.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "platform/api/sound.h"
+#include "platform/core/mixer_sound_device.h"
+#include "temp_folder.h"
+#include "thezorvel/engine/preview_channels.h"
+
+using namespace platform;
+
+namespace {
+
+const std::string kTone = ZORVEL_FIXTURES "/tone.mp3";  // 2 s of 440 Hz at half scale
+constexpr int kRate = kBufferRate;
+
+struct Levels {
+    double left = 0;
+    double right = 0;
+};
+
+// The RMS of each side over `frames` rendered frames.
+Levels render(Mixer& mixer, std::size_t frames) {
+    std::vector<float> out(2 * frames);
+    mixer.render(out.data(), frames);
+    Levels sum;
+    for (std::size_t i = 0; i < frames; ++i) {
+        sum.left += out[2 * i] * out[2 * i];
+        sum.right += out[2 * i + 1] * out[2 * i + 1];
+    }
+    return {std::sqrt(sum.left / frames), std::sqrt(sum.right / frames)};
+}
+
+double dB(double ratio) {
+    return 20 * std::log10(ratio);
+}
+
+}  // namespace
+
+TEST(Mp3Preview, DecodesAGeneratedFileAtTheMixersRate) {
+    Mixer mixer;
+    Mp3Preview preview(mixer, kTone);
+    EXPECT_NEAR(preview.stopTime(), 2.0, 1.0 / kRate);
+    EXPECT_EQ(preview.currentPosition(), 0);
+    EXPECT_FALSE(preview.isRunning());
+    EXPECT_LT(render(mixer, 2205).left, 1e-6) << "silent until it runs";
+
+    preview.run();
+    render(mixer, kRate / 4);
+    const Levels playing = render(mixer, kRate / 2 - kRate / 4);
+    // A half-scale sine has an RMS of 0.5 / sqrt 2 (less half a dB of coding
+    // loss), on both sides of a mono file.
+    EXPECT_NEAR(playing.left, 0.3536, 0.025);
+    EXPECT_NEAR(playing.right, playing.left, 1e-4);
+    EXPECT_NEAR(preview.currentPosition(), 0.5, 1e-9);
+
+    preview.stop();
+    render(mixer, 1000);
+    EXPECT_NEAR(preview.currentPosition(), 0.5, 1e-9) << "stop keeps the position";
+}
+
+TEST(Mp3Preview, AnythingButMp3AudioIsRefusedCleanly) {
+    Mixer mixer;
+    zorvel_test::TempFolder folder;
+    for (const std::string& path :
+         {std::string(ZORVEL_FIXTURES "/not_mp3.mp3"), folder.write("empty.mp3"),
+          folder.write("text.mp3", "ID3 but nothing else, honestly"), folder.file("gone.mp3")}) {
+        EXPECT_THROW(Mp3Preview(mixer, path), SoundError) << path;
+    }
+    EXPECT_EQ(mixer.sourceCount(), 0u);
+    MixerSoundDevice device(mixer);
+    EXPECT_THROW(device.openPreview(ZORVEL_FIXTURES "/not_mp3.mp3", 0), SoundError);
+}
+
+TEST(Mp3Preview, VolumeAndBalanceAreHundredthsOfADecibel) {
+    Mixer mixer;
+    Mp3Preview preview(mixer, kTone);
+    preview.run();
+    render(mixer, 4410);
+    const Levels full = render(mixer, 4410);
+    preview.setVolume(-2000);
+    render(mixer, 256);  // the change glides over one block
+    const Levels quieter = render(mixer, 4410);
+    EXPECT_NEAR(dB(quieter.left / full.left), -20, 0.2);
+    preview.setVolume(0);
+    preview.setBalance(1000);  // right of centre: the left side loses 10 dB
+    render(mixer, 256);
+    const Levels right = render(mixer, 4410);
+    EXPECT_NEAR(dB(right.left / full.left), -10, 0.2);
+    EXPECT_NEAR(dB(right.right / full.right), 0, 0.2);
+    EXPECT_THROW(preview.setVolume(1), SoundError);
+    EXPECT_THROW(preview.setBalance(-10001), SoundError);
+}
+
+TEST(Mp3Preview, TheEndFallsSilentUntilThePositionGoesBack) {
+    Mixer mixer;
+    Mp3Preview preview(mixer, kTone);
+    preview.run();
+    render(mixer, 2 * kRate + 500);
+    EXPECT_DOUBLE_EQ(preview.currentPosition(), preview.stopTime());
+    EXPECT_TRUE(preview.isRunning());
+    EXPECT_LT(render(mixer, 1000).left, 1e-6);
+    preview.setCurrentPosition(0);
+    EXPECT_GT(render(mixer, 1000).left, 0.3);
+    preview.setCurrentPosition(1.5);
+    EXPECT_NEAR(preview.currentPosition(), 1.5, 1e-9);
+    preview.setCurrentPosition(99);
+    EXPECT_DOUBLE_EQ(preview.currentPosition(), preview.stopTime());
+}
+
+TEST(Mp3Preview, RateChangesThePace) {
+    Mixer mixer;
+    Mp3Preview preview(mixer, kTone);
+    preview.setRate(2.0);
+    preview.run();
+    render(mixer, kRate / 2);
+    EXPECT_NEAR(preview.currentPosition(), 1.0, 1e-6);
+    EXPECT_GT(render(mixer, 2205).left, 0.3) << "still the tone, an octave up";
+    EXPECT_NEAR(preview.currentPosition(), 1.2, 1e-6);
+    preview.setRate(1.0);
+    render(mixer, 2205);
+    EXPECT_NEAR(preview.currentPosition(), 1.3, 1e-6);
+    EXPECT_THROW(preview.setRate(0), SoundError);
+}
+
+TEST(Mp3Preview, ALoopingPreviewRestartsWithinOneTickOfItsEnd) {
+    Mixer mixer;
+    MixerSoundDevice device(mixer);
+    zorvel_test::TempFolder folder;
+    thezorvel::PreviewChannels previews(device, folder.path());
+    ASSERT_TRUE(previews.mp3open(0, kTone, 100));
+    // The 10 ms timer: 220 or 221 frames of sound between two checks.
+    std::vector<float> out(2 * 221);
+    long long rendered = 0;
+    long long restartedAt = -1;
+    for (int tick = 1; tick <= 250 && restartedAt < 0; ++tick) {
+        const long long until = tick * static_cast<long long>(kRate) / 100;
+        mixer.render(out.data(), static_cast<std::size_t>(until - rendered));
+        rendered = until;
+        previews.mp3loopcheck(0);
+        if (previews.player(0)->currentPosition() == 0) restartedAt = rendered;
+    }
+    const long long end = static_cast<long long>(std::llround(2.0 * kRate));
+    ASSERT_GE(restartedAt, end);
+    EXPECT_LE(restartedAt - end, kRate / 100 + 1);
+    EXPECT_TRUE(previews.player(0)->isRunning());
+}

@@ -1,0 +1,223 @@
+// The cross-fades, slides and focus handling of the 10 ms preview timer, on
+// the virtual clock.
+#include "thezorvel/engine/preview_fader.h"
+
+#include "zorvel_fixture.h"
+
+using namespace thezorvel;
+
+namespace {
+
+class Fades : public zorvel_test::ZorvelFixture {
+  protected:
+    Fades() {
+        for (const char* mp3 : {"a.mp3", "b.mp3", "c.mp3"}) folder.write(mp3);
+        launcher.speech.setupsapi();
+        launcher.fader.setWindowShown();
+    }
+
+    // Entries Alpha, Beta and Gamma on shelf 1, each with its own preview.
+    void loadThree(int betaReadsName = 1, const std::string& gammaMp3 = "c.mp3") {
+        folder.write("shelf.ini", " 3 \r\n" + entryLines("Alpha", 1, "a.mp3") +
+                                      entryLines("Beta", 1, "b.mp3", betaReadsName) +
+                                      entryLines("Gamma", 1, gammaMp3));
+        loop.now = 600;  // so the test itself starts at 1000, its first tick at 1010
+        launcher.loadshelf(0);
+        ticks(40);
+        events();
+    }
+
+    FadeState& fade = launcher.fader.state();
+    zorvel_test::FakePreview& player(int channel) { return *sound.players.at(channel); }
+};
+
+}  // namespace
+
+TEST_F(Fades, StartWithoutAShelfFadesInTheSilentFile) {
+    launcher.loadshelf(0);
+    EXPECT_EQ(launcher.store.entrycount, 0);
+    EXPECT_EQ(launcher.store.selected, 0);
+    EXPECT_EQ(events(), (std::vector<std::string>{"0 mp3 1 open sounds/menu/blank.mp3",
+                                                  "0 mp3 1 volume -5000", "0 mp3 1 position 0",
+                                                  "0 mp3 1 run"}));
+    ticks(34);
+    EXPECT_EQ(events("volume").back(), "340 mp3 1 volume 0");
+    EXPECT_EQ(fade.fading, 0);
+}
+
+TEST_F(Fades, TheFadeInTakes34TicksAndSpeaksTheNameOnThe16th) {
+    folder.write("shelf.ini",
+                 " 2 \r\n" + entryLines("Zeta", 2, "b.mp3") + entryLines("Alpha", 1, "a.mp3"));
+    launcher.loadshelf(0);
+    EXPECT_EQ(launcher.store.selected, 2);
+    events();
+    ticks(15);
+    EXPECT_TRUE(events("voice").empty());
+    ticks(1);
+    EXPECT_EQ(events(), (std::vector<std::string>{"160 mp3 1 volume -2600",
+                                                  "160 voice speak \"Alpha\" async purge"}));
+    ticks(17);
+    EXPECT_EQ(fade.fading, 1);
+    ticks(1);
+    EXPECT_EQ(events("volume").back(), "340 mp3 1 volume 0");
+    EXPECT_EQ(fade.fading, 0);
+    ticks(5);
+    EXPECT_TRUE(events().empty()) << "nothing left to do";
+}
+
+TEST_F(Fades, ASilentStartOpensTheBlankFileWithoutAFade) {
+    folder.write("shelf.ini", " 1 \r\n" + entryLines("Alpha", 1, "a.mp3"));
+    launcher.loadshelf(1);
+    EXPECT_EQ(launcher.store.selected, 1);
+    EXPECT_EQ(events("open"), std::vector<std::string>{"0 mp3 1 open sounds/menu/blank.mp3"});
+    ticks(50);
+    EXPECT_TRUE(events().empty());
+    EXPECT_TRUE(launcher.Timer1.enabled());
+}
+
+TEST_F(Fades, RightCrossFadesAndSlidesBothPreviews) {
+    loadThree();
+    launcher.fader.switchpreview(2, 1);
+    EXPECT_EQ(launcher.store.selected, 2);
+    EXPECT_EQ(events("open"), std::vector<std::string>{"1000 mp3 0 open b.mp3"});
+    ticks(25);
+    const std::vector<std::string> e = events();
+    std::vector<std::string> oldBalance, newBalance;
+    for (const std::string& line : e) {
+        if (line.find("mp3 1 balance") != std::string::npos) oldBalance.push_back(line);
+        if (line.find("mp3 0 balance") != std::string::npos) newBalance.push_back(line);
+    }
+    ASSERT_EQ(oldBalance.size(), 25u);
+    EXPECT_EQ(oldBalance.front(), "1010 mp3 1 balance -200");
+    EXPECT_EQ(oldBalance.back(), "1250 mp3 1 balance -5000");
+    ASSERT_EQ(newBalance.size(), 25u);
+    EXPECT_EQ(newBalance.front(), "1010 mp3 0 balance 4800");
+    EXPECT_EQ(newBalance.back(), "1250 mp3 0 balance 0");
+    ticks(9);
+    EXPECT_EQ(events("stop"), std::vector<std::string>{"1340 mp3 1 stop"});
+    EXPECT_FALSE(player(1).running);
+    EXPECT_EQ(player(0).volume(), 0);
+}
+
+TEST_F(Fades, AnEntryWhoseNameIsNotReadFadesInSilently) {
+    loadThree(0);
+    launcher.fader.switchpreview(2, 0);
+    ticks(40);
+    EXPECT_TRUE(events("voice").empty());
+    EXPECT_TRUE(events("balance").empty()) << "a switch without a slide moves no balance";
+}
+
+TEST_F(Fades, ASecondSwitchRestartsTheFadeOutOfTheFirstNewPreview) {
+    loadThree();
+    launcher.fader.switchpreview(2, 0);
+    ticks(10);
+    events();
+    launcher.fader.switchpreview(3, 0);
+    EXPECT_EQ(events("open"), std::vector<std::string>{"1100 mp3 1 open c.mp3"});
+    ticks(1);
+    EXPECT_EQ(events("mp3 0 volume"), std::vector<std::string>{"1110 mp3 0 volume -150"});
+    ticks(33);
+    EXPECT_EQ(events("stop"), std::vector<std::string>{"1440 mp3 0 stop"});
+}
+
+TEST_F(Fades, FocusLossFadesOutAndTheReturnStartsAgain) {
+    loadThree();
+    launcher.speech.state().speechmode = kModeNvda;
+    window.active = false;
+    ticks(1);
+    EXPECT_EQ(events(),
+              (std::vector<std::string>{"1010 caption \"The Zorvel\"", "1010 mp3 1 volume -150"}));
+    ticks(33);
+    EXPECT_EQ(events("stop"), std::vector<std::string>{"1340 mp3 1 stop"});
+    window.active = true;
+    ticks(1);
+    EXPECT_EQ(events("open"), std::vector<std::string>{"1350 mp3 1 open a.mp3"});
+    ticks(16);
+    EXPECT_EQ(events("Alpha"), (std::vector<std::string>{"1500 caption \"Alpha\"",
+                                                         "1500 screenreader nvda \"Alpha\""}));
+}
+
+TEST_F(Fades, AQuickReturnKeepsTheReopenedPreviewPlaying) {
+    loadThree();
+    window.active = false;
+    ticks(5);
+    window.active = true;
+    ticks(60);
+    EXPECT_TRUE(player(1).running);
+    EXPECT_EQ(player(1).volume(), 0);
+}
+
+TEST_F(Fades, TheReturnWaitsWhileTheEditorIsShown) {
+    loadThree();
+    window.active = false;
+    ticks(40);
+    events();
+    editorShown = true;
+    window.active = true;
+    player(1).position = player(1).length;
+    ticks(20);
+    EXPECT_TRUE(events().empty()) << "no reopening, no looping while the editor is up";
+    editorShown = false;
+    ticks(1);
+    EXPECT_EQ(events("open"), std::vector<std::string>{"1610 mp3 1 open a.mp3"});
+}
+
+TEST_F(Fades, AMinimisedWindowFadesThePreviewOutFromWhereItStands) {
+    loadThree();
+    window.minimized = true;
+    ticks(1);
+    EXPECT_EQ(events("volume"), std::vector<std::string>{"1010 mp3 1 volume -150"});
+    ticks(33);
+    EXPECT_EQ(events("stop"), std::vector<std::string>{"1340 mp3 1 stop"});
+    EXPECT_EQ(fade.appactive, 0);
+    window.minimized = false;
+    ticks(1);
+    EXPECT_EQ(events("open"), std::vector<std::string>{"1350 mp3 1 open a.mp3"});
+}
+
+TEST_F(Fades, AnAbandonedFadeOutStillFadesToSilence) {
+    loadThree();
+    launcher.fader.switchpreview(2, 0);
+    ticks(10);
+    window.active = false;  // the fade-out of Alpha is cut short by Beta's
+    ticks(24);
+    EXPECT_EQ(events("stop"), (std::vector<std::string>{"1340 mp3 1 stop"}));
+    ticks(10);
+    EXPECT_EQ(events("stop"), (std::vector<std::string>{"1440 mp3 0 stop"}));
+    EXPECT_FALSE(player(1).running);
+}
+
+TEST_F(Fades, ClosingTheEditorMidFadeLetsTheOtherPreviewFadeAway) {
+    loadThree();
+    launcher.fader.switchpreview(2, 0);
+    ticks(10);
+    launcher.fader.fadeInSelected();  // as the editor's closing does
+    ticks(24);
+    EXPECT_EQ(events("mp3 1 stop"), std::vector<std::string>{"1340 mp3 1 stop"});
+    ticks(10);
+    EXPECT_EQ(player(0).volume(), 0) << "Beta faded in again from its start";
+}
+
+TEST_F(Fades, ARefusedPreviewNeverRaisesTheChannelsOldOne) {
+    folder.write("song.ogg");
+    loadThree(1, "song.ogg");
+    launcher.fader.switchpreview(2, 0);  // Alpha fades out on channel 1
+    ticks(5);
+    events();
+    launcher.fader.switchpreview(3, 0);  // Gamma's preview is refused on channel 1
+    EXPECT_EQ(events("mp3 1"),
+              (std::vector<std::string>{"1050 mp3 1 stop", "1050 mp3 1 position 0"}));
+    ticks(40);
+    EXPECT_FALSE(player(1).running);
+}
+
+TEST_F(Fades, LoopingPreviewsRewindAtTheirEndAndOthersStop) {
+    loadThree();
+    player(1).position = player(1).length;
+    ticks(1);
+    EXPECT_EQ(events(), std::vector<std::string>{"1010 mp3 1 position 0"});
+    launcher.store.entryplayonce[1] = 1;
+    player(1).position = player(1).length;
+    ticks(5);
+    EXPECT_TRUE(events().empty());
+}

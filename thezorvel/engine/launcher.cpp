@@ -1,0 +1,76 @@
+#include "thezorvel/engine/launcher.h"
+
+#include "platform/core/textfile.h"
+#include "thezorvel/engine/file_paths.h"
+#include "thezorvel/engine/shelf_file.h"
+#include "thezorvel/engine/speech_settings.h"
+
+namespace thezorvel {
+
+namespace {
+
+constexpr const char* kShelfFile = "shelf.ini";
+constexpr const char* kProgressFile = "progress2.ini";
+constexpr const char* kErrorLogFile = "debuglog.txt";
+
+}  // namespace
+
+Launcher::Launcher(platform::Platform& platform, TextCanvas& canvas,
+                   std::function<bool()> editorShown)
+    : platform_(platform),
+      folder_(platform.process.programFolder()),
+      log(thezorvel::programFile(folder_, kErrorLogFile)),
+      speech(SpeechOutput::Services{platform.scheduler, platform.voices, platform.screenReader,
+                                    platform.keys, platform.window, canvas, log}),
+      effects(platform.sound, folder_, log),
+      previews(platform.sound, folder_),
+      fader(
+          PreviewFader::Services{store, previews, speech, platform.window, std::move(editorShown)}),
+      wait(platform.scheduler),
+      Timer1(
+          platform.scheduler, [this] { fader.Timer1_Timer(); }, kTickMs, false) {}
+
+std::string Launcher::programFile(const std::string& name) const {
+    return thezorvel::programFile(folder_, name);
+}
+
+void Launcher::loadshelf(int tempsilent) {
+    loadShelfFile(programFile(kShelfFile), store);
+    store.selected = firstSelection(store);
+    FadeState& fade = fader.state();
+    fade.channel = PreviewFader::theother(fade.channel);
+    if (tempsilent == 1) {
+        fader.openOnChannel(previews.silentFile());
+    } else {
+        fader.fadeInSelected();
+    }
+    Timer1.setEnabled(true);
+}
+
+bool Launcher::saveshelf() {
+    try {
+        saveShelfFile(programFile(kShelfFile), store);
+        return true;
+    } catch (const platform::FileError& e) {
+        log.add(std::string("error in saveshelf: ") + e.what());
+        sayit("Your entries could not be saved.");
+        return false;
+    }
+}
+
+void Launcher::loadprogress() {
+    const SettingsRead read = loadSpeechSettings(programFile(kProgressFile));
+    if (!read.found) return;
+    speech.takeSettings(read.settings);
+    try {
+        speech.applyRate(read.settings.sapirate);
+    } catch (const std::exception& e) {
+        log.add(std::string("error in loadprogress: ") + e.what());
+    }
+}
+
+void Launcher::saveprogress() {
+    saveSpeechSettings(programFile(kProgressFile), speech.settings());
+}
+
+}  // namespace thezorvel

@@ -1,0 +1,66 @@
+// TheZorvel's state and procedures apart from its window's controls: the
+// entry store and its file, speech, sound effects, the preview channels with
+// their cross-fades, the wait, and the 10 ms preview timer. The window owns
+// one Launcher and turns its events into calls here.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "common/blocking_wait.h"
+#include "platform/api/platform.h"
+#include "thezorvel/engine/entry_store.h"
+#include "thezorvel/engine/error_log.h"
+#include "thezorvel/engine/preview_channels.h"
+#include "thezorvel/engine/preview_fader.h"
+#include "thezorvel/engine/sound_effects.h"
+#include "thezorvel/engine/speech_output.h"
+#include "thezorvel/engine/trig_tables.h"
+
+namespace thezorvel {
+
+inline constexpr const char* kProgramName = "thezorvel";
+
+class Launcher {
+  public:
+    // `editorShown` tells whether the entry editor panel is showing.
+    Launcher(platform::Platform& platform, TextCanvas& canvas, std::function<bool()> editorShown);
+
+    // Reads shelf.ini and selects the first entry of shelf 1, then starts
+    // the preview: the selected entry's, faded in, when `tempsilent` is 0;
+    // the silent file without a fade when it is 1. Enables Timer1.
+    void loadshelf(int tempsilent);
+    // Rewrites shelf.ini whole. A failure is logged and spoken; the entries
+    // stay in memory for the next try. False when the file was not written.
+    bool saveshelf();
+    // Reads progress2.ini when it exists (the defaults stay otherwise) and
+    // gives its rate to the voice.
+    void loadprogress();
+    // Rewrites progress2.ini; throws platform::FileError.
+    void saveprogress();
+
+    void sayit(const std::string& text) { speech.sayit(text); }
+    void makesound(const std::string& file) { effects.makesound(file, 0, 0, 0, kNextSlot); }
+    void hold(double seconds) { wait.hold(seconds); }
+
+    std::string programFile(const std::string& name) const;
+    const std::string& folder() const { return folder_; }
+    platform::Platform& services() { return platform_; }
+
+  private:
+    platform::Platform& platform_;
+    std::string folder_;
+
+  public:
+    ErrorLog log;
+    EntryStore store;
+    SpeechOutput speech;
+    SoundEffects effects;
+    PreviewChannels previews;
+    PreviewFader fader;
+    common::BlockingWait wait;
+    platform::Timer Timer1;
+    TrigTables tables;
+};
+
+}  // namespace thezorvel

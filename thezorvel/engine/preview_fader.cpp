@@ -1,0 +1,163 @@
+#include "thezorvel/engine/preview_fader.h"
+
+#include <algorithm>
+
+namespace thezorvel {
+
+std::string PreviewFader::previewOf(int index) const {
+    const std::string& mp3 = s_.store.entry(index).mp3;
+    return mp3.empty() ? s_.previews.silentFile() : mp3;
+}
+
+void PreviewFader::forgetFadesOn(int channel) {
+    if (fade_.trailchannel == channel) fade_.trailchannel = kNoChannel;
+    if (fade_.fadeoutchannel == channel) fade_.fadeoutchannel = kNoChannel;
+}
+
+void PreviewFader::openOnChannel(const std::string& file) {
+    // Whatever was fading on the channel is replaced by the new preview.
+    forgetFadesOn(fade_.channel);
+    if (!s_.previews.mp3open(fade_.channel, file, 0)) s_.previews.mp3stop(fade_.channel);
+}
+
+void PreviewFader::trailAbandonedFadeOut() {
+    const int abandoned = fade_.fadeoutchannel;
+    if (abandoned == kNoChannel || abandoned == fade_.channel || !(fade_.fadeoutlevel > 0)) return;
+    const bool alreadyTrailing = fade_.trailchannel == abandoned;
+    fade_.traillevel =
+        alreadyTrailing ? std::min(fade_.traillevel, fade_.fadeoutlevel) : fade_.fadeoutlevel;
+    fade_.trailchannel = abandoned;
+}
+
+void PreviewFader::fadeOutCurrent(double level) {
+    trailAbandonedFadeOut();
+    fade_.fadeoutchannel = fade_.channel;
+    fade_.fadeoutlevel = level;
+    fade_.fading = 1;
+}
+
+void PreviewFader::switchpreview(int target, int slide) {
+    fadeOutCurrent(kFullLevel);
+    if (slide != 0) {
+        fade_.pannow[fade_.channel] = 0;
+        fade_.pantarget[fade_.channel] = slide == -1 ? kSlideOffset : -kSlideOffset;
+    }
+    fade_.channel = theother(fade_.channel);
+    s_.store.selected = target;
+    // The other channel's earlier fade ends here: its preview is replaced.
+    if (fade_.trailchannel == fade_.channel) fade_.trailchannel = kNoChannel;
+    if (!s_.previews.mp3open(fade_.channel, previewOf(target), 0))
+        s_.previews.mp3stop(fade_.channel);
+    fade_.fadeinchannel = fade_.channel;
+    fade_.fadeinlevel = 0;
+    if (slide != 0) {
+        fade_.pannow[fade_.channel] = slide == -1 ? -kSlideOffset : kSlideOffset;
+        fade_.pantarget[fade_.channel] = 0;
+    }
+    fade_.fading = 1;
+}
+
+void PreviewFader::fadeInSelected() {
+    trailAbandonedFadeOut();
+    openOnChannel(previewOf(s_.store.selected));
+    fade_.fadeinchannel = fade_.channel;
+    fade_.fadeinlevel = 0;
+    fade_.fadeoutchannel = kNoChannel;
+    fade_.fadeoutlevel = 0;
+    fade_.pannow = {};
+    fade_.pantarget = {};
+    fade_.fading = 1;
+}
+
+void PreviewFader::Timer1_Timer() {
+    bool endTick = false;
+    handleFocus(endTick);
+    if (endTick) return;
+    if (s_.store.entry(s_.store.selected).playonce == 0) s_.previews.mp3loopcheck(fade_.channel);
+    if (fade_.fading != 0) stepFades();
+}
+
+void PreviewFader::handleFocus(bool& endTick) {
+    if (s_.window.isMinimized()) {
+        if (const std::optional<int> volume = s_.previews.volume(fade_.channel)) {
+            const double level = kFullLevel + *volume / 50.0;
+            if (level > 0) fadeOutCurrent(level);
+        }
+    }
+    // Until the window has first been activated, it is not "elsewhere".
+    if (!windowShown_) return;
+    const bool active = s_.window.isActive();
+    if (!active && fade_.appactive == 1) {
+        fadeOutCurrent(kFullLevel);
+        fade_.appactive = 0;
+        const int mode = s_.speech.state().speechmode;
+        if (mode == kModeNvda || mode == kModeWindowEyes) s_.window.setCaption(kRestingCaption);
+    }
+    if (active && fade_.appactive == 0) {
+        if (s_.window.isMinimized() || s_.editorShown()) {
+            endTick = true;
+            return;
+        }
+        // An empty MP3 path opens nothing here; the channel is then stopped.
+        openOnChannel(s_.store.entry(s_.store.selected).mp3);
+        fade_.fadeinchannel = fade_.channel;
+        fade_.fadeinlevel = 0;
+        fade_.fading = 1;
+        fade_.appactive = 1;
+    }
+}
+
+void PreviewFader::stepFades() {
+    bool done = true;
+    done = stepFadeIn() && done;
+    done = stepFadeOut() && done;
+    done = stepTrail() && done;
+    done = stepSlides() && done;
+    if (done) fade_.fading = 0;
+}
+
+bool PreviewFader::stepFadeIn() {
+    if (fade_.fadeinchannel == kNoChannel || fade_.fadeinlevel >= kFullLevel) return true;
+    fade_.fadeinlevel = std::min(fade_.fadeinlevel + kFadeStep, kFullLevel);
+    s_.previews.setVolume(fade_.fadeinchannel, previewVolume(fade_.fadeinlevel));
+    if (fade_.fadeinlevel == kNameLevel) {
+        const Entry selected = s_.store.entry(s_.store.selected);
+        if (!selected.name.empty() && selected.readname == 1) s_.speech.sayit(selected.name);
+    }
+    return fade_.fadeinlevel >= kFullLevel;
+}
+
+bool PreviewFader::stepFadeOut() {
+    if (fade_.fadeoutchannel == kNoChannel || !(fade_.fadeoutlevel > 0)) return true;
+    fade_.fadeoutlevel = std::max(fade_.fadeoutlevel - kFadeStep, 0.0);
+    s_.previews.setVolume(fade_.fadeoutchannel, previewVolume(fade_.fadeoutlevel));
+    if (fade_.fadeoutlevel > 0) return false;
+    s_.previews.mp3stop(fade_.fadeoutchannel);
+    return true;
+}
+
+bool PreviewFader::stepTrail() {
+    if (fade_.trailchannel == kNoChannel) return true;
+    fade_.traillevel = std::max(fade_.traillevel - kFadeStep, 0.0);
+    s_.previews.setVolume(fade_.trailchannel, previewVolume(fade_.traillevel));
+    if (fade_.traillevel > 0) return false;
+    s_.previews.mp3stop(fade_.trailchannel);
+    fade_.trailchannel = kNoChannel;
+    return true;
+}
+
+bool PreviewFader::stepSlides() {
+    bool done = true;
+    for (int c = 0; c < kPreviewChannels; ++c) {
+        int& now = fade_.pannow[c];
+        const int target = fade_.pantarget[c];
+        if (now == target) continue;
+        now =
+            now < target ? std::min(now + kSlideStep, target) : std::max(now - kSlideStep, target);
+        s_.previews.setBalance(c, now);
+        if (now != target) done = false;
+    }
+    return done;
+}
+
+}  // namespace thezorvel

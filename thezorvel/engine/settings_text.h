@@ -1,0 +1,26 @@
+// Reading TheZorvel's own text files forgivingly: lines ended by CR LF, a
+// lone CR or a lone LF; numbers that may be damaged; and a copy of a damaged
+// file kept before the program rewrites it.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace thezorvel {
+
+// Every line of the text without its line end; a last line without one counts.
+std::vector<std::string> splitLines(std::string_view text);
+
+// A number line as the original read it (the field up to a comma, blanks
+// around it ignored), rounded down to a whole number and held inside the
+// range of int. Nothing when the field is not a number.
+std::optional<int> wholeNumber(std::string_view line);
+
+// Copies a file that failed to read cleanly to PATH.damaged, replacing an
+// older copy, so the program's next save loses nothing the user could
+// still recover. Never throws; false when the copy could not be made.
+bool keepDamagedCopy(const std::string& path);
+
+}  // namespace thezorvel

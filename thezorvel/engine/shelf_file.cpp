@@ -1,0 +1,131 @@
+#include "thezorvel/engine/shelf_file.h"
+
+#include <algorithm>
+#include <optional>
+#include <vector>
+
+#include "platform/core/numbers.h"
+#include "platform/core/textfile.h"
+#include "thezorvel/engine/file_paths.h"
+#include "thezorvel/engine/settings_text.h"
+
+namespace thezorvel {
+
+namespace {
+
+// Line offsets inside an entry's ten lines.
+enum EntryLine : int {
+    kName = 0,
+    kPath = 1,
+    kArgs = 2,
+    kMp3 = 3,
+    kWav = 4,
+    kShelf = 5,
+    kReadName = 8,
+    kPlayOnce = 9,
+};
+
+class NumberReader {
+  public:
+    int read(const std::string& line, int fallback) {
+        const std::optional<int> value = wholeNumber(line);
+        if (!value) damaged = true;
+        return value.value_or(fallback);
+    }
+    bool damaged = false;
+};
+
+std::string singleLine(std::string text) {
+    std::replace_if(
+        text.begin(), text.end(), [](char c) { return c == '\r' || c == '\n'; }, ' ');
+    return text;
+}
+
+}  // namespace
+
+ShelfRead readShelfText(std::string_view text, EntryStore& store) {
+    const std::vector<std::string> lines = splitLines(text);
+    ShelfRead result{true, false};
+    NumberReader numbers;
+
+    const int complete = static_cast<int>(std::min<std::size_t>(
+        lines.empty() ? 0 : (lines.size() - 1) / kLinesPerEntry, kMaxEntries));
+    const std::optional<int> declared = lines.empty() ? std::nullopt : wholeNumber(lines[0]);
+    int count = declared.value_or(complete);
+    if (!declared || count < 0 || count > complete) {
+        result.damaged = true;
+        count = std::clamp(count, 0, complete);
+    }
+
+    for (int i = 1; i <= count; ++i) {
+        const std::string* line = &lines[1 + static_cast<std::size_t>(i - 1) * kLinesPerEntry];
+        Entry e;
+        e.name = line[kName];
+        e.path = line[kPath];
+        e.args = line[kArgs];
+        e.mp3 = line[kMp3];
+        e.wav = line[kWav];
+        const int shelf = numbers.read(line[kShelf], kFirstShelf);
+        e.shelf = std::clamp(shelf, kFirstShelf, kLastShelf);
+        if (e.shelf != shelf) result.damaged = true;
+        e.readname = numbers.read(line[kReadName], 1);
+        e.playonce = numbers.read(line[kPlayOnce], 0);
+        store.setEntry(i, e);
+    }
+    store.entrycount = count;
+    result.damaged = result.damaged || numbers.damaged;
+    return result;
+}
+
+namespace {
+
+// Hands the file's lines, without their line ends, to `line` in order.
+template <typename LineSink>
+void writeShelfLines(const EntryStore& store, LineSink&& line) {
+    line(platform::printedNumber(store.entrycount));
+    for (int i = 1; i <= store.entrycount; ++i) {
+        line(singleLine(store.entryname[i]));
+        line(singleLine(store.entrypath[i]));
+        line(singleLine(store.entryargs[i]));
+        line(singleLine(store.entrymp3[i]));
+        line(singleLine(store.entrywav[i]));
+        line(platform::printedNumber(store.entryshelf[i]));
+        line("");
+        line("");
+        line(platform::printedNumber(store.entryreadname[i]));
+        line(platform::printedNumber(store.entryplayonce[i]));
+    }
+}
+
+}  // namespace
+
+std::string shelfText(const EntryStore& store) {
+    std::string text;
+    writeShelfLines(store, [&text](std::string_view value) {
+        text.append(value);
+        text.append("\r\n");
+    });
+    return text;
+}
+
+ShelfRead loadShelfFile(const std::string& path, EntryStore& store) {
+    store.clear();
+    if (!pathfix(path)) return {};
+    std::string text;
+    try {
+        text = platform::readWholeFile(path);
+    } catch (const platform::FileError&) {
+        return ShelfRead{false, true};
+    }
+    const ShelfRead read = readShelfText(text, store);
+    if (read.damaged) keepDamagedCopy(path);
+    return read;
+}
+
+void saveShelfFile(const std::string& path, const EntryStore& store) {
+    platform::TextFileWriter writer(path);
+    writeShelfLines(store, [&writer](std::string_view value) { writer.line(value); });
+    writer.commit();
+}
+
+}  // namespace thezorvel

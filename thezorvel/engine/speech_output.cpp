@@ -1,0 +1,145 @@
+#include "thezorvel/engine/speech_output.h"
+
+#include <stdexcept>
+
+#include "platform/core/key_sending_guard.h"
+#include "platform/core/numbers.h"
+
+namespace thezorvel {
+
+namespace {
+
+constexpr double kLetterWidth = 28;
+constexpr double kLetterFactor = 1.5;
+constexpr int kLeft = 5;
+constexpr int kTop = 15;
+constexpr int kLineHeight = 40;
+
+// Ctrl+Shift+T: Window-Eyes reads the window title.
+constexpr int kCtrl = 17;
+constexpr int kShift = 16;
+constexpr int kLetterT = 84;
+
+// The original runtime's Mid(text, start, length), 1-based.
+std::string mid(const std::string& text, long long start, long long length) {
+    if (start < 1 || length <= 0 || start > static_cast<long long>(text.size())) return {};
+    return text.substr(static_cast<std::size_t>(start - 1), static_cast<std::size_t>(length));
+}
+
+}  // namespace
+
+std::vector<DrawnLine> sayitLines(const std::string& text, double width) {
+    const double perLine = width / kLetterWidth * kLetterFactor;
+    std::vector<DrawnLine> lines;
+    // A window too narrow for a single letter draws nothing, rather than
+    // counting lines without end.
+    if (!(perLine >= 1)) return lines;
+    const double last = static_cast<double>(text.size()) / perLine;
+    const long long length = platform::roundEven(perLine);
+    for (int i = 0; i <= last; ++i) {
+        const long long start = platform::roundEven(1 + i * perLine);
+        std::string piece = mid(text, start, length);
+        if (!piece.empty())
+            lines.push_back(DrawnLine{kLeft, kLineHeight * i + kTop, std::move(piece)});
+    }
+    return lines;
+}
+
+void SpeechOutput::setupsapi() {
+    state_.sapiready = 1;
+    try {
+        state_.voice = s_.voices.createVoice();
+    } catch (const platform::VoiceError&) {
+        state_.voice.reset();
+        state_.sapiready = 0;
+    }
+}
+
+void SpeechOutput::loadjaws() {
+    state_.jawsready = s_.screenReader.ready() ? 1 : 0;
+}
+
+void SpeechOutput::applyRate(int rate) {
+    if (state_.sapiready == 1 && state_.voice) state_.voice->setRate(rate);
+}
+
+SpeechSettings SpeechOutput::settings() const {
+    return SpeechSettings{state_.speechmode, state_.sapirate, state_.progress3};
+}
+
+void SpeechOutput::takeSettings(const SpeechSettings& settings) {
+    state_.speechmode = settings.speechmode;
+    state_.sapirate = settings.sapirate;
+    state_.progress3 = settings.progress3;
+}
+
+void SpeechOutput::attempt(const std::function<void()>& step) {
+    try {
+        step();
+    } catch (const std::exception& e) {
+        s_.log.add(std::string("error in sayit: ") + e.what());
+    }
+}
+
+void SpeechOutput::sayit(const std::string& text) {
+    attempt([&] { s_.canvas.showLines(sayitLines(text, s_.canvas.drawingWidth())); });
+    switch (state_.speechmode) {
+        case kModeSapi:
+            attempt([&] { speakByVoice(text); });
+            s_.scheduler.doEvents();
+            break;
+        case kModeNvda:
+            showInCaption(text, "nvda");
+            break;
+        case kModeWindowEyes:
+            showInCaption(text, "windoweyes");
+            typeReadTitleKey();
+            break;
+        case kModeJaws:
+            attempt([&] { speakByJaws(text); });
+            break;
+        default:
+            break;
+    }
+}
+
+void SpeechOutput::speakByVoice(const std::string& text) {
+    if (state_.sapiready == 1 && state_.voice) {
+        state_.voice->speak(text, platform::SpeakAsync | platform::SpeakPurgeBeforeSpeak);
+    } else {
+        s_.window.setCaption(text);
+    }
+}
+
+void SpeechOutput::showInCaption(const std::string& text, const char* engine) {
+    // A screen reader announces a caption only when it changes: the same
+    // text twice goes through a blank first.
+    bool same = false;
+    attempt([&] { same = s_.window.caption() == text; });
+    if (same) {
+        attempt([&] { s_.window.setCaption(" " + text); });
+        s_.scheduler.doEvents();
+    }
+    attempt([&] { s_.window.setCaption(text); });
+    // Linux screen readers do not reliably read a changed title, so the text
+    // also goes to the reader's speech service when one answers.
+    attempt([&] {
+        if (s_.screenReader.ready()) s_.screenReader.say(engine, text, true);
+    });
+}
+
+void SpeechOutput::typeReadTitleKey() {
+    {
+        const platform::KeySendingGuard guard(state_.keysending);
+        attempt([&] { s_.keys.sendChord({kCtrl, kShift, kLetterT}); });
+        s_.scheduler.doEvents();
+    }
+    s_.scheduler.doEvents();
+}
+
+void SpeechOutput::speakByJaws(const std::string& text) {
+    if (state_.jawsready != 1) throw std::runtime_error("the JAWS screen reader is not running");
+    s_.screenReader.say("jaws", text, false);
+}
+
+}  // namespace thezorvel

@@ -1,0 +1,98 @@
+// Everything TheZorvel says goes through sayit: the text is drawn large on
+// the window for a sighted onlooker and spoken by the engine the speech mode
+// names: the built-in voice, a screen reader reading the window caption
+// (NVDA; Window-Eyes after a Ctrl+Shift+T keystroke), or JAWS directly.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/api/scheduler.h"
+#include "platform/api/screenreader.h"
+#include "platform/api/voice.h"
+#include "platform/api/window.h"
+#include "thezorvel/engine/error_log.h"
+#include "thezorvel/engine/speech_settings.h"
+
+namespace thezorvel {
+
+// The window caption while nothing has been put into it.
+inline constexpr const char* kRestingCaption = "The Zorvel";
+
+// One piece of drawn text at its drawing position (about a pixel a unit).
+struct DrawnLine {
+    int x = 0;
+    int y = 0;
+    std::string text;
+    bool operator==(const DrawnLine&) const = default;
+};
+
+// Where sayit draws: the window clears and shows the lines in 28-point white
+// letters on black.
+class TextCanvas {
+  public:
+    virtual ~TextCanvas() = default;
+    virtual double drawingWidth() const = 0;
+    virtual void showLines(const std::vector<DrawnLine>& lines) = 0;
+};
+
+// The pieces sayit draws for a text on a window `width` units wide: lines of
+// (width / 28) * 1.5 characters at x 5 and y 15, 55, 95, ... Starts and lengths
+// are rounded half to even, as the original runtime's text functions took them.
+std::vector<DrawnLine> sayitLines(const std::string& text, double width);
+
+struct SpeechState {
+    int speechmode = kModeSapi;
+    std::unique_ptr<platform::Voice> voice;
+    int sapiready = 0;
+    int sapirate = kStartRate;
+    int jawsready = 0;
+    int keysending = 0;  // 1 while the program types a keystroke or launches
+    std::string progress3;
+};
+
+class SpeechOutput {
+  public:
+    struct Services {
+        platform::Scheduler& scheduler;
+        platform::VoiceFactory& voices;
+        platform::ScreenReader& screenReader;
+        platform::KeySynth& keys;
+        platform::WindowServices& window;
+        TextCanvas& canvas;
+        ErrorLog& log;
+    };
+
+    explicit SpeechOutput(const Services& services) : s_(services) {}
+
+    SpeechState& state() { return state_; }
+    const SpeechState& state() const { return state_; }
+
+    // Creates the voice; sapiready tells whether that worked. Says nothing.
+    void setupsapi();
+    // Whether the screen reader JAWS's calls go to answers; says nothing.
+    void loadjaws();
+    // Draws and speaks a text by speech mode. A failing step is logged as
+    // "error in sayit: ..." and the next step runs. Dispatches pending events
+    // in modes 0 to 2, so handlers may run inside it.
+    void sayit(const std::string& text);
+    // Applies a rate to the voice when there is one (throws VoiceError out of range).
+    void applyRate(int rate);
+
+    SpeechSettings settings() const;
+    void takeSettings(const SpeechSettings& settings);
+
+  private:
+    void attempt(const std::function<void()>& step);
+    void speakByVoice(const std::string& text);
+    void showInCaption(const std::string& text, const char* engine);
+    void typeReadTitleKey();
+    void speakByJaws(const std::string& text);
+
+    Services s_;
+    SpeechState state_;
+};
+
+}  // namespace thezorvel

@@ -1,0 +1,96 @@
+#include "thezorvel/shell/entry_editor.h"
+
+#include <QVBoxLayout>
+
+namespace thezorvel {
+
+namespace {
+
+template <typename Control>
+Control* named(Control* control, const char* name) {
+    control->setObjectName(name);
+    return control;
+}
+
+QLabel* label(QWidget* parent, const char* name, const char* text) {
+    return named(new QLabel(QString::fromUtf8(text), parent), name);
+}
+
+QLineEdit* box(QWidget* parent, const char* name, QLabel* label) {
+    QLineEdit* edit = named(new QLineEdit(parent), name);
+    label->setBuddy(edit);
+    edit->setAccessibleName(label->text());
+    return edit;
+}
+
+QPushButton* button(QWidget* parent, const char* name, const char* text) {
+    return named(new QPushButton(QString::fromUtf8(text), parent), name);
+}
+
+QCheckBox* checkBox(QWidget* parent, const char* name, const char* text) {
+    QCheckBox* check = named(new QCheckBox(QString::fromUtf8(text), parent), name);
+    check->setChecked(true);
+    return check;
+}
+
+}  // namespace
+
+EntryEditor::EntryEditor(QWidget* parent) : QWidget(parent) {
+    setObjectName("Frame1");
+    // Created in the order Tab visits them; each label names the control after it.
+    Label7 = label(this, "Label7", "Entry name:");
+    Text1 = box(this, "Text1", Label7);
+    Label1 = label(this, "Label1", "Program path:");
+    Text2 = box(this, "Text2", Label1);
+    Command1 = button(this, "Command1", "Browse for program");
+    Label2 = label(this, "Label2",
+                   "Additional arguments: (sometimes needed for emulators to load Roms)");
+    Text3 = box(this, "Text3", Label2);
+    Label3 = label(this, "Label3", "MP3 path: (plays when program is selected)");
+    Text4 = box(this, "Text4", Label3);
+    Command2 = button(this, "Command2", "Browse for MP3");
+    Label4 = label(this, "Label4", "Wav path: (played when program is launched)");
+    Text5 = box(this, "Text5", Label4);
+    Command3 = button(this, "Command3", "Browse for Wav");
+    Label5 = label(this, "Label5", "Place on shelf: 1");
+    Command5 = button(this, "Command5", "Set shelf");
+    Check1 = checkBox(this, "Check1", "Name is read");
+    Check2 = checkBox(this, "Check2", "MP3 loops");
+    Command4 = button(this, "Command4", kAddCaption);
+    Label6 = label(this, "Label6",
+                   "List of programs already in your Zorvel: (Press Enter to edit, or Delete)");
+    List1 = named(new QListWidget(this), "List1");
+    Label6->setBuddy(List1);
+    List1->setAccessibleName(Label6->text());
+
+    auto* layout = new QVBoxLayout(this);
+    for (QWidget* control : std::initializer_list<QWidget*>{
+             Label7, Text1, Label1,   Text2,  Command1, Label2, Text3,  Label3,   Text4,  Command2,
+             Label4, Text5, Command3, Label5, Command5, Check1, Check2, Command4, Label6, List1}) {
+        layout->addWidget(control);
+    }
+    hide();
+}
+
+void EntryEditor::setListLines(const std::vector<std::string>& lines) {
+    List1->clear();
+    for (const std::string& line : lines) List1->addItem(QString::fromStdString(line));
+}
+
+std::string EntryEditor::text(const QLineEdit* box) {
+    return box->text().toStdString();
+}
+
+void EntryEditor::setText(QLineEdit* box, const std::string& text) {
+    box->setText(QString::fromStdString(text));
+}
+
+std::string EntryEditor::caption(const QPushButton* button) const {
+    return button->text().toStdString();
+}
+
+void EntryEditor::setCaption(QPushButton* button, const std::string& text) {
+    button->setText(QString::fromStdString(text));
+}
+
+}  // namespace thezorvel

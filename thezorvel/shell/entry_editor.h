@@ -1,0 +1,61 @@
+// Frame1, the entry editor: the launcher's only visible panel, with boxes for
+// an entry's name and paths, browse and shelf buttons, the two flag check
+// boxes, the save button and the list of all entries, in the order Tab visits
+// them. Real Qt controls, each named as the program names it, so screen
+// readers can read the panel too. Hidden until one of its openers shows it.
+#pragma once
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QWidget>
+#include <string>
+#include <vector>
+
+namespace thezorvel {
+
+inline constexpr const char* kAddCaption = "Add to your Zorvel";
+inline constexpr const char* kUpdateCaption = "Update";
+inline constexpr const char* kShelfLabelPrefix = "Place on shelf: ";
+
+class EntryEditor : public QWidget {
+  public:
+    explicit EntryEditor(QWidget* parent);
+
+    // Shown by its openers, hidden by hideframe; a test of what the program
+    // did, not of what the screen shows.
+    bool shown() const { return !isHidden(); }
+
+    // Replaces the list with one row per list line.
+    void setListLines(const std::vector<std::string>& lines);
+
+    static std::string text(const QLineEdit* box);
+    static void setText(QLineEdit* box, const std::string& text);
+    std::string caption(const QPushButton* button) const;
+    void setCaption(QPushButton* button, const std::string& text);
+
+    QLabel* Label7;
+    QLineEdit* Text1;
+    QLabel* Label1;
+    QLineEdit* Text2;
+    QPushButton* Command1;
+    QLabel* Label2;
+    QLineEdit* Text3;
+    QLabel* Label3;
+    QLineEdit* Text4;
+    QPushButton* Command2;
+    QLabel* Label4;
+    QLineEdit* Text5;
+    QPushButton* Command3;
+    QLabel* Label5;
+    QPushButton* Command5;
+    QCheckBox* Check1;
+    QCheckBox* Check2;
+    QPushButton* Command4;
+    QLabel* Label6;
+    QListWidget* List1;
+};
+
+}  // namespace thezorvel
