@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "turvane/engine/sound_roles.h"
 #include "turvane/shell/explore_speech.h"
 
 namespace turvane {
@@ -58,8 +57,7 @@ void leadReport(KeyServices& services) {
     const MapState& map = state.map;
     const RunningGame& game = state.game;
     common::PhraseQueue& phrases = services.phrases();
-    phrases.clear();
-    services.sounds.slots().stop(slots::kPhrase);
+    hush(services);
     if (game.level == 0) {
         phrases.say("monstersenterat.wav", 16);
         phrases.letHeadStart();
