@@ -236,12 +236,9 @@ void EditorHandlers::tabInto(int Shift) {
 
 void EditorHandlers::keyToFocusedControl(int KeyCode, int Shift, bool press) {
     QWidget* control = focusedControl();
-    // A key the control leaves must not come round again.
-    if (!control || forwarding_) return;
+    if (!control) return;
     const std::unique_ptr<QKeyEvent> event = controlKeyEvent(KeyCode, Shift, press);
-    forwarding_ = true;
     if (event) QCoreApplication::sendEvent(control, event.get());
-    forwarding_ = false;
     focusMoved();
 }
 

@@ -40,6 +40,8 @@ class EditorHandlers : public QObject, public EditorOpening {
     void tabInto(int Shift);
     // A key the window received while the editor holds the focus, as the
     // scenario runner delivers every key: it goes to the focused control.
+    // (A real key the control leaves stops at the panel, so it never comes
+    // round to the window again.)
     void keyToFocusedControl(int KeyCode, int Shift, bool press);
 
     // --- the controls' handlers ---
@@ -91,7 +93,6 @@ class EditorHandlers : public QObject, public EditorOpening {
     std::vector<QWidget*> tabOrder_;
     std::vector<QLineEdit*> boxes_;
     QPointer<QWidget> lastFocus_;
-    bool forwarding_ = false;
 };
 
 }  // namespace thezorvel
