@@ -9,6 +9,7 @@
 #include "platform/qt/qt_event_loop.h"
 #include "platform/qt/qt_window_services.h"
 #include "platform/real/curl_internet.h"
+#include "platform/real/detectable_key_repeat.h"
 #include "platform/real/espeak_voice.h"
 #include "platform/real/gui_thread.h"
 #include "platform/real/real_pointer.h"
@@ -69,6 +70,8 @@ int runProgram(int argc, char** argv, const std::string& programName,
                const WindowFactory& createWindow) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QString::fromStdString(programName));
+    // A held key is repeated key-downs and one key-up, never a release mid-hold.
+    useDetectableKeyRepeat();
     try {
         RealServices services(argc, argv, programName);
         return play(services, createWindow);

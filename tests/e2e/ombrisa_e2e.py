@@ -6,7 +6,6 @@ with Z held and the real pointer is answered with the spell's sounds; a second
 copy ends at once. It runs from a copy of its program folder, so the files it
 writes stay out of the build."""
 
-import ctypes
 import os
 import shutil
 import subprocess
@@ -17,24 +16,6 @@ import e2e
 
 BYTES_PER_MS = 22050 * 4 / 1000  # 16-bit stereo at 22050 Hz
 ANSWER_MS = 600  # a key is answered when sound is heard this soon after it
-
-
-def server_key_repeat(on):
-    """Switches the X server's key repeat. Under Xvfb a repeating key's
-    release and press do not always reach the toolkit together, and a lone
-    release of a held Z would end the stroke; a real keyboard held for a
-    stroke repeats the same way, so only the server's repeat is turned off."""
-    x11 = ctypes.CDLL("libX11.so.6")
-    x11.XOpenDisplay.restype = ctypes.c_void_p
-    x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
-    for name in ("XAutoRepeatOn", "XAutoRepeatOff", "XFlush", "XCloseDisplay"):
-        getattr(x11, name).argtypes = [ctypes.c_void_p]
-    display = x11.XOpenDisplay(None)
-    if not display:
-        raise RuntimeError("e2e: cannot open the X display")
-    (x11.XAutoRepeatOn if on else x11.XAutoRepeatOff)(display)
-    x11.XFlush(display)
-    x11.XCloseDisplay(display)
 
 
 class OmbrisaTest(unittest.TestCase):
@@ -111,8 +92,6 @@ class OmbrisaTest(unittest.TestCase):
             quiet_from = self.audio_ms(run)
             run.sleep(500)
             stroke_from = self.audio_ms(run)
-            server_key_repeat(False)
-            self.addCleanup(server_key_repeat, True)
             run.keydown("z")
             run.sleep(200)
             # Arrow: up, down-left, right, up-left, in pushes of 30 pixels;
