@@ -6,6 +6,8 @@
 
 #include <vector>
 
+#include "platform/real/key_arrival.h"
+
 namespace platform {
 
 unsigned long keySymbolOf(int keyCode) {
@@ -83,6 +85,7 @@ bool XTestKeySynth::sendChord(const std::initializer_list<int>& keyCodes) {
     for (unsigned int key : keys) XTestFakeKeyEvent(display_, key, True, CurrentTime);
     for (unsigned int key : keys) XTestFakeKeyEvent(display_, key, False, CurrentTime);
     XSync(display_, False);
+    waitUntilReleaseArrives(keys.back());
     return true;
 }
 

@@ -22,8 +22,8 @@ class XTestKeySynth final : public KeySynth {
     XTestKeySynth(const XTestKeySynth&) = delete;
     XTestKeySynth& operator=(const XTestKeySynth&) = delete;
 
-    // Returns once the X server has taken the events, so the program's
-    // window receives them during its next dispatch of events.
+    // Returns once the last key-up has reached the application (at most a
+    // short time-out later), so the caller's keysending guard covers them all.
     bool sendChord(const std::initializer_list<int>& keyCodes) override;
 
   private:
