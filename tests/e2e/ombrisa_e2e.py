@@ -11,6 +11,7 @@ import shutil
 import subprocess
 import tempfile
 import unittest
+import wave
 
 import e2e
 
@@ -113,8 +114,11 @@ class OmbrisaTest(unittest.TestCase):
         answer = [(s, e) for s, e in sound.segments if s >= released - 50]
         self.assertTrue(answer, f"no answer to the release: {sound.segments}")
         self.assertLess(answer[0][0] - released, 300)
-        # Arrow's two sounds outlast the blocked sound a stroke of no spell gets.
-        self.assertGreater(answer[0][1] - answer[0][0], 420, sound.segments)
+        # Arrow's two sounds outlast the blocked sound a stroke of no spell gets
+        # (heard for less than its file lasts; arrow's answer, some 140 ms more).
+        with wave.open(os.path.join(self.dir.name, "sounds2", "blocked.wav")) as blocked:
+            blocked_ms = blocked.getnframes() * 1000 / blocked.getframerate()
+        self.assertGreater(answer[0][1] - answer[0][0], blocked_ms + 60, sound.segments)
 
     def test_a_second_copy_ends_at_once(self):
         with e2e.ProgramRun(self.program, env=self.env) as first:
