@@ -12,19 +12,14 @@
 #include <string>
 #include <vector>
 
-#include "common/blocking_wait.h"
-#include "common/fakes.h"
-#include "common/phrase_queue.h"
-#include "common/sound_slots.h"
 #include "platform/api/platform.h"
-#include "turvane/engine/game_sounds.h"
+#include "tests/turvane/support/turvane_fixture.h"
 #include "turvane/engine/game_state.h"
-#include "turvane/engine/sound_roles.h"
 #include "turvane/shell/top_ten_online.h"
 
 namespace turvane::online_test {
 
-inline const std::string kSounds = "/game/sounds";
+using fixture::kSounds;
 
 // What every voice was set to and said, in order.
 class LoggingVoices : public platform::VoiceFactory {
@@ -78,44 +73,12 @@ class AnsweringDialogs : public platform::Dialogs {
     std::optional<std::string> openFile(const std::string&) override { return std::nullopt; }
 };
 
-class LoggingScreenReader : public platform::ScreenReader {
-  public:
-    std::vector<std::string> said;
-    void say(const std::string& engine, const std::string& text, bool) override {
-        said.push_back(engine + " " + text);
-    }
-    void silence() override {}
-    bool ready() const override { return true; }
-};
-
-class UnusedKeys : public platform::KeySynth {
-  public:
-    bool sendChord(const std::initializer_list<int>&) override { return false; }
-};
-class UnusedProcess : public platform::Process {
-  public:
-    bool previousInstance(const std::string&) override { return false; }
-    std::string programFolder() const override { return "/game"; }
-    std::vector<std::string> arguments() const override { return {}; }
-    std::string commandLine() const override { return ""; }
-    bool launch(const std::string&, const std::vector<std::string>&, const std::string&) override {
-        return false;
-    }
-    bool setCurrentFolder(const std::string&) override { return false; }
-};
-class UnusedWindow : public platform::WindowServices {
-  public:
-    void setCaption(const std::string&) override {}
-    std::string caption() const override { return ""; }
-    bool isActive() const override { return true; }
-    void minimize() override {}
-};
-
 // A finished game and its report, on the scheduler and internet given.
-struct ReportRig {
+struct ReportRig : fixture::GameCore {
     ReportRig(platform::Scheduler& scheduler, platform::Internet& internet, std::string folder,
               TopTenServers servers)
-        : scheduler(scheduler),
+        : GameCore(scheduler),
+          scheduler(scheduler),
           platform{scheduler, device,  voices,  reader, keys,  internet,
                    dialogs,   pointer, process, window, random},
           online(platform, state, sounds, wait, list, std::move(folder), std::move(servers)) {
@@ -127,31 +90,14 @@ struct ReportRig {
         state.game.frozen = 1;
     }
 
-    // The queued phrases as "file ticks", files relative to the sounds folder.
-    std::vector<std::string> queued() const {
-        std::vector<std::string> out;
-        for (size_t i = 0; i < phrases.size(); ++i) {
-            std::string path = phrases[i].path;
-            if (path.rfind(kSounds + "/", 0) == 0) path = path.substr(kSounds.size() + 1);
-            out.push_back(path + " " + std::to_string(phrases[i].ticks));
-        }
-        return out;
-    }
-
     platform::Scheduler& scheduler;
-    testing_fakes::FakeSoundDevice device;
-    common::SoundSlots slots{device, kSoundSlotCount, turvaneSlotLevels()};
-    common::PhraseQueue phrases{slots, slots::kPhrase, kSounds};
-    common::BlockingWait wait{scheduler};
-    GameSounds sounds{slots, phrases};
-    GameState state;
     LoggingVoices voices;
     AnsweringDialogs dialogs;
-    LoggingScreenReader reader;
-    UnusedKeys keys;
+    fixture::LoggingScreenReader reader;
+    fixture::UnusedKeys keys;
     testing_fakes::FakePointer pointer;
-    UnusedProcess process;
-    UnusedWindow window;
+    fixture::FolderProcess process;
+    fixture::UnusedWindow window;
     platform::Random random{1};
     platform::Platform platform;
     TopTenList list;

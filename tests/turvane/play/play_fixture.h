@@ -7,22 +7,15 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
-#include <memory>
 #include <string>
 #include <vector>
 
-#include "common/blocking_wait.h"
-#include "common/fakes.h"
-#include "common/phrase_queue.h"
-#include "common/sound_slots.h"
 #include "platform/api/platform.h"
-#include "turvane/engine/game_sounds.h"
+#include "tests/turvane/support/turvane_fixture.h"
 #include "turvane/engine/game_state.h"
-#include "turvane/engine/sound_roles.h"
 #include "turvane/engine/tower_catalogue.h"
 #include "turvane/shell/key_services.h"
 #include "turvane/shell/menu_blocks.h"
@@ -31,95 +24,7 @@
 
 namespace turvane::play_test {
 
-inline const std::string kSounds = "/game/sounds";
-
-// Every voice made, and what each was set to and said.
-class FakeVoices : public platform::VoiceFactory {
-  public:
-    std::vector<std::string> log;
-    bool fail = false;
-    std::unique_ptr<platform::Voice> createVoice() override {
-        if (fail) throw platform::VoiceError("no voice");
-        log.push_back("new voice");
-        return std::make_unique<FakeVoice>(log);
-    }
-
-  private:
-    class FakeVoice : public platform::Voice {
-      public:
-        explicit FakeVoice(std::vector<std::string>& log) : log_(log) {}
-        void speak(const std::string& text, int flags) override {
-            log_.push_back("speak \"" + text + "\" flags " + std::to_string(flags));
-        }
-        void setRate(int rate) override {
-            rate_ = rate;
-            log_.push_back("rate " + std::to_string(rate));
-        }
-        int rate() const override { return rate_; }
-        void setVolume(int volume) override {
-            volume_ = volume;
-            log_.push_back("volume " + std::to_string(volume));
-        }
-        int volume() const override { return volume_; }
-        bool isSpeaking() const override { return false; }
-
-      private:
-        std::vector<std::string>& log_;
-        int rate_ = 0, volume_ = 100;
-    };
-};
-
-class FakeDialogs : public platform::Dialogs {
-  public:
-    std::vector<std::string> messages;
-    void messageBox(const std::string& text) override { messages.push_back(text); }
-    std::string inputBox(const std::string&, const std::string&, const std::string&) override {
-        return "";
-    }
-    std::optional<std::string> openFile(const std::string&) override { return std::nullopt; }
-};
-
-class FakeScreenReader : public platform::ScreenReader {
-  public:
-    std::vector<std::string> said;
-    void say(const std::string& engine, const std::string& text, bool) override {
-        said.push_back(engine + " " + text);
-    }
-    void silence() override {}
-    bool ready() const override { return true; }
-};
-
-// Services the blocks never use.
-class UnusedKeys : public platform::KeySynth {
-  public:
-    bool sendChord(const std::initializer_list<int>&) override { return false; }
-};
-class UnusedInternet : public platform::Internet {
-  public:
-    std::string openUrl(const std::string& url) override { throw platform::NetError(url); }
-    void ftpExecute(const platform::FtpAccount&, const std::string&) override {}
-    bool stillExecuting() const override { return false; }
-    int responseCode() const override { return 0; }
-    std::string responseInfo() const override { return ""; }
-};
-class UnusedProcess : public platform::Process {
-  public:
-    bool previousInstance(const std::string&) override { return false; }
-    std::string programFolder() const override { return "/game"; }
-    std::vector<std::string> arguments() const override { return {}; }
-    std::string commandLine() const override { return ""; }
-    bool launch(const std::string&, const std::vector<std::string>&, const std::string&) override {
-        return false;
-    }
-    bool setCurrentFolder(const std::string&) override { return false; }
-};
-class UnusedWindow : public platform::WindowServices {
-  public:
-    void setCaption(const std::string&) override {}
-    std::string caption() const override { return ""; }
-    bool isActive() const override { return true; }
-    void minimize() override {}
-};
+using fixture::kSounds;
 
 // A top-10 fetch that answers as a test sets it.
 class FakeTopTenFetch : public TopTenFetch {
@@ -138,47 +43,23 @@ class FakeTopTenFetch : public TopTenFetch {
     }
 };
 
-class PlayFixture : public ::testing::Test {
+class PlayFixture : public ::testing::Test,
+                    protected fixture::VirtualClock,
+                    protected fixture::GameCore,
+                    protected fixture::StandInPlatform {
   protected:
-    PlayFixture() {
-        loop.scheduler = &scheduler;
-        folder = (std::filesystem::temp_directory_path() /
-                  ("turvane-play-" + std::to_string(::getpid()) + "-" +
-                   ::testing::UnitTest::GetInstance()->current_test_info()->name()))
-                     .string();
-        std::filesystem::remove_all(folder);
-        std::filesystem::create_directories(folder);
+    PlayFixture() : GameCore(scheduler), StandInPlatform(scheduler, device) {
         services.folder = folder;
         services.redraw = [this] { ++redraws; };
-    }
-    ~PlayFixture() override {
-        std::error_code ec;
-        std::filesystem::remove_all(folder, ec);
     }
 
     // A game in progress on a 7 by 6 field: edge around land, a path along
     // row 3 from (2,3) east to the base (6,3), water at (4,5).
     void setUpGame(int gamemode = modes::kTraditional, int difficulty = difficulties::kEasy,
                    double money = 145) {
-        MapState& map = state.map;
-        map.mapwidth = 7;
-        map.mapheight = 6;
-        map.nomaploaded = 0;
-        map.mapnumber = 1;
-        map.tilemap(0, 0) = 0;
-        for (int x = 1; x <= 7; ++x) {
-            for (int y = 1; y <= 6; ++y) {
-                const bool edge = x == 1 || x == 7 || y == 1 || y == 6;
-                map.tilemap(x, y) = edge ? tiles::kEdge : tiles::kLand;
-            }
-        }
-        for (int x = 2; x <= 6; ++x) {
-            map.tilemap(x, 3) = tiles::kPath;
-            map.pathdir(x, 3) = dirs::kEast;
-        }
-        map.tilemap(4, 5) = tiles::kWater;
-        map.tilemap(3, 4) = tiles::kGrass;
-        map.pathstartx = 2, map.pathstarty = 3, map.pathendx = 6, map.pathendy = 3;
+        fixture::laySmallField(state.map);
+        state.map.mapnumber = 1;
+        state.map.tilemap(3, 4) = tiles::kGrass;
         state.game.gamemode = gamemode;
         state.game.difficulty = difficulty;
         state.game.money = money;
@@ -229,29 +110,6 @@ class PlayFixture : public ::testing::Test {
         return KeyCode;
     }
 
-    // The queued phrases as "file ticks", files relative to the sounds folder.
-    std::vector<std::string> queued() const {
-        std::vector<std::string> out;
-        for (size_t i = 0; i < phrases.size(); ++i) {
-            std::string path = phrases[i].path;
-            if (path.rfind(kSounds + "/", 0) == 0) path = path.substr(kSounds.size() + 1);
-            out.push_back(path + " " + std::to_string(phrases[i].ticks));
-        }
-        return out;
-    }
-
-    // Sound calls recorded since the last call, the sounds folder left out.
-    std::vector<std::string> soundLog() {
-        std::vector<std::string> out;
-        for (std::string entry : device.log) {
-            const auto at = entry.find(kSounds + "/");
-            if (at != std::string::npos) entry.erase(at, kSounds.size() + 1);
-            out.push_back(entry);
-        }
-        device.log.clear();
-        return out;
-    }
-
     void writeFile(const std::string& name, const std::string& text) const {
         std::ofstream(folder + "/" + name, std::ios::binary) << text;
     }
@@ -259,30 +117,11 @@ class PlayFixture : public ::testing::Test {
         return std::filesystem::exists(folder + "/" + name);
     }
 
-    testing_fakes::FakeSoundDevice device;
-    testing_fakes::FakeEventLoop loop;
-    platform::Scheduler scheduler{loop};
-    common::SoundSlots slots{device, kSoundSlotCount, turvaneSlotLevels()};
-    common::PhraseQueue phrases{slots, slots::kPhrase, kSounds};
-    common::BlockingWait wait{scheduler};
-    GameSounds sounds{slots, phrases};
-    GameState state;
-
-    FakeVoices voices;
-    FakeScreenReader screenReader;
-    UnusedKeys keySynth;
-    UnusedInternet internet;
-    FakeDialogs dialogs;
-    testing_fakes::FakePointer pointer;
-    UnusedProcess process;
-    UnusedWindow window;
-    platform::Random random{1};
-    platform::Platform platform{scheduler, device,  voices,  screenReader, keySynth, internet,
-                                dialogs,   pointer, process, window,       random};
     platform::Timer gameTick{scheduler, [] {}, 100};
     TopTenList topTen;
     FakeTopTenFetch fetch;
-    std::string folder;
+    fixture::ScratchFolder scratch{"turvane-play"};
+    std::string folder = scratch.path;
     int redraws = 0;
     KeyServices services{state, sounds, wait, platform, &gameTick, topTen, fetch, "", nullptr};
 };

@@ -15,10 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "common/blocking_wait.h"
-#include "common/phrase_queue.h"
-#include "common/sound_slots.h"
-#include "tests/common/fakes.h"
+#include "tests/turvane/support/turvane_fixture.h"
 #include "turvane/engine/game_sounds.h"
 #include "turvane/engine/game_state.h"
 #include "turvane/engine/game_tick.h"
@@ -27,7 +24,7 @@
 
 namespace turvane::testing {
 
-inline const std::string kSounds = "/game/sounds";
+using fixture::kSounds;
 inline std::string snd(const std::string& file) {
     return kSounds + "/" + file;
 }
@@ -43,10 +40,11 @@ class CountingReport : public EndOfGameReport {
     }
 };
 
-class TickFixture : public ::testing::Test {
+class TickFixture : public ::testing::Test,
+                    protected fixture::VirtualClock,
+                    protected fixture::GameCore {
   protected:
-    TickFixture() {
-        loop.scheduler = &scheduler;
+    TickFixture() : GameCore(scheduler) {
         device.clock = &loop.now;
         report.clock = &loop.now;
         layMap();
@@ -122,44 +120,13 @@ class TickFixture : public ::testing::Test {
         for (int i = 0; i < times; ++i) gameTick.Timer2_Timer();
     }
 
-    // The queued phrases as "file ticks", files relative to the sounds folder.
-    std::vector<std::string> queued() const {
-        std::vector<std::string> out;
-        for (size_t i = 0; i < phrases.size(); ++i) {
-            std::string path = phrases[i].path;
-            if (path.rfind(kSounds + "/", 0) == 0) path = path.substr(kSounds.size() + 1);
-            out.push_back(path + " " + std::to_string(phrases[i].ticks));
-        }
-        return out;
-    }
-
-    // Sound calls recorded since the last call, with the sounds folder left out.
-    std::vector<std::string> soundLog() {
-        std::vector<std::string> out;
-        for (std::string entry : device.log) {
-            const auto at = entry.find(kSounds + "/");
-            if (at != std::string::npos) entry.erase(at, kSounds.size() + 1);
-            out.push_back(entry);
-        }
-        device.log.clear();
-        return out;
-    }
-
     // Whether any recorded call of the log contains `text`.
     static bool contains(const std::vector<std::string>& log, const std::string& text) {
         return std::any_of(log.begin(), log.end(),
                            [&](const std::string& e) { return e.find(text) != std::string::npos; });
     }
 
-    testing_fakes::FakeSoundDevice device;
-    testing_fakes::FakeEventLoop loop;
-    platform::Scheduler scheduler{loop};
-    common::SoundSlots slots{device, kSoundSlotCount, turvaneSlotLevels()};
-    common::PhraseQueue phrases{slots, slots::kPhrase, kSounds};
-    common::BlockingWait wait{scheduler};
-    GameSounds sounds{slots, phrases};
     CountingReport report;
-    GameState state;
     GameTick gameTick{state, sounds, wait, report};
 };
 

@@ -1,36 +1,50 @@
-# One Turvane scenario in a prepared program folder: the built folder's
-# sounds and maps are copied into a fresh FOLDER, fixture files are placed and
-# named files removed; then the runner plays SCRIPT there, and its transcript
-# and the files it leaves are compared with the expected ones. The folder's
-# path reads FOLDER in every comparison, so a golden file holds for any build
-# folder. SCENARIO_UPDATE=1 in the environment rewrites the expected files.
+# One scenario in a prepared program folder, for the programs whose goldens
+# need their data files around them: a fresh FOLDER gets the entries of the
+# built folder BUILT named by COPY (globs; entries named in SKIP are left
+# out), fixture files are placed and named files removed; then the runner
+# plays SCRIPT for PROGRAM there (with SEED when given), and its transcript and the files it leaves are compared with the expected ones. The
+# folder's path reads FOLDER in every comparison and CR LF reads LF, so a
+# golden file holds for any build folder. SCENARIO_UPDATE=1 in the
+# environment rewrites the expected files (never the fixtures).
 #
-# Lists arrive with '|' for ';'. PLACE: "fixture>name" items; REMOVE: names;
-# FILES: "name>expected" items; ABSENT: names that must be gone afterwards.
-foreach(list PLACE REMOVE FILES ABSENT)
+# Lists arrive with '|' for ';'. COPY: globs; SKIP: names; PLACE:
+# "fixture>name" items (folders of the name are made); REMOVE: names; FILES:
+# "name>expected" items ("(no file NAME)" stands for a file that is absent);
+# ABSENT: names that must be gone afterwards.
+cmake_policy(SET CMP0057 NEW)  # if(IN_LIST), which a -P script lacks by default
+
+foreach(list COPY SKIP PLACE REMOVE FILES ABSENT)
   string(REPLACE "|" ";" ${list} "${${list}}")
 endforeach()
 
 file(REMOVE_RECURSE ${FOLDER})
 file(MAKE_DIRECTORY ${FOLDER})
-if(EXISTS ${BUILT}/sounds)
-  file(COPY ${BUILT}/sounds DESTINATION ${FOLDER})
-endif()
-file(GLOB maps ${BUILT}/map*.txt)
-if(maps)
-  file(COPY ${maps} DESTINATION ${FOLDER})
-endif()
+foreach(pattern IN LISTS COPY)
+  file(GLOB entries LIST_DIRECTORIES true ${BUILT}/${pattern})
+  foreach(entry IN LISTS entries)
+    get_filename_component(name ${entry} NAME)
+    if(NOT name IN_LIST SKIP)
+      file(COPY ${entry} DESTINATION ${FOLDER})
+    endif()
+  endforeach()
+endforeach()
 foreach(item IN LISTS PLACE)
   string(REPLACE ">" ";" pair "${item}")
   list(GET pair 0 from)
   list(GET pair 1 to)
-  file(COPY_FILE ${from} ${FOLDER}/${to})
+  get_filename_component(parent "${FOLDER}/${to}" DIRECTORY)
+  file(MAKE_DIRECTORY ${parent})
+  file(COPY_FILE "${from}" "${FOLDER}/${to}")
 endforeach()
 foreach(name IN LISTS REMOVE)
   file(REMOVE ${FOLDER}/${name})
 endforeach()
 
-execute_process(COMMAND ${RUNNER} turvane ${SCRIPT} --dir ${FOLDER}
+set(args ${PROGRAM} ${SCRIPT} --dir ${FOLDER})
+if(SEED)
+  list(APPEND args --seed ${SEED})
+endif()
+execute_process(COMMAND ${RUNNER} ${args}
   RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
 if(NOT status EQUAL 0)
   message(FATAL_ERROR "scenario exited with ${status}\n${err}")
