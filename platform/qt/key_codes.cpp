@@ -103,21 +103,6 @@ int shiftMask(Qt::KeyboardModifiers modifiers) {
     return mask;
 }
 
-// A bare Shift, Ctrl or Alt counts itself as held while down and no longer on
-// release, which platforms report inconsistently.
-int ownModifierBit(int keyCode) {
-    switch (keyCode) {
-        case 16:
-            return ShiftKey;
-        case 17:
-            return CtrlKey;
-        case 18:
-            return AltKey;
-        default:
-            return 0;
-    }
-}
-
 }  // namespace
 
 std::optional<OriginalKey> originalKey(const KeyInput& input) {
@@ -125,7 +110,9 @@ std::optional<OriginalKey> originalKey(const KeyInput& input) {
     const std::optional<int> code = keyCode(input);
     if (!code) return std::nullopt;
     int shift = shiftMask(input.modifiers);
-    if (const int own = ownModifierBit(*code)) shift = input.press ? (shift | own) : (shift & ~own);
+    // A bare modifier counts itself as held while down and no longer on release,
+    // which platforms report inconsistently.
+    if (const int own = modifierBitOf(*code)) shift = input.press ? (shift | own) : (shift & ~own);
     if (input.qtKey == Qt::Key_Backtab) shift |= ShiftKey;
     return OriginalKey{*code, shift};
 }

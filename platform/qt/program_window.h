@@ -16,11 +16,26 @@ namespace platform {
 // Shift mask of the original key and mouse events.
 enum ShiftMask : int { ShiftKey = 1, CtrlKey = 2, AltKey = 4 };
 
+// The mask bit that a bare Shift (16), Ctrl (17) or Alt (18) key holds while
+// down; 0 for every other key.
+constexpr int modifierBitOf(int keyCode) {
+    switch (keyCode) {
+        case 16:
+            return ShiftKey;
+        case 17:
+            return CtrlKey;
+        case 18:
+            return AltKey;
+        default:
+            return 0;
+    }
+}
+
 // The runtime's twips per screen pixel.
 constexpr int kTwipsPerPixel = 15;
 
 class ProgramWindow : public QWidget {
-public:
+  public:
     explicit ProgramWindow(Scheduler& scheduler);
 
     // --- the program's handlers; coordinates are client pixels ---
@@ -60,7 +75,7 @@ public:
     // arrives once and at its scripted time. Painting still goes through Qt.
     void setDirectInput(bool direct) { directInput_ = direct; }
 
-protected:
+  protected:
     // Qt events, translated to the original key codes and handlers.
     bool event(QEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
@@ -77,7 +92,7 @@ protected:
     // Tab and Shift+Tab reach the handlers unless a child control has the focus.
     bool focusNextPrevChild(bool next) override;
 
-private:
+  private:
     Scheduler& scheduler_;
     int buttons_ = 0;
     bool directInput_ = false;

@@ -4,24 +4,6 @@
 
 namespace platform {
 
-namespace {
-
-// The modifier bit a bare Shift, Ctrl or Alt key holds while down.
-int modifierBit(int keyCode) {
-    switch (keyCode) {
-        case 16:
-            return ShiftKey;
-        case 17:
-            return CtrlKey;
-        case 18:
-            return AltKey;
-        default:
-            return 0;
-    }
-}
-
-}  // namespace
-
 void SimDesktop::setWindow(ProgramWindow* window) {
     window_ = window;
     if (window_) window_->setDirectInput(true);
@@ -39,12 +21,12 @@ void SimDesktop::start() {
 }
 
 void SimDesktop::keyDown(int keyCode, int shift) {
-    heldModifiers_ |= modifierBit(keyCode);
+    heldModifiers_ |= modifierBitOf(keyCode);
     if (window_) window_->deliverKeyDown(keyCode, shift);
 }
 
 void SimDesktop::keyUp(int keyCode, int shift) {
-    heldModifiers_ &= ~modifierBit(keyCode);
+    heldModifiers_ &= ~modifierBitOf(keyCode);
     if (window_) window_->deliverKeyUp(keyCode, shift);
 }
 
