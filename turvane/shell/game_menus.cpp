@@ -7,33 +7,33 @@
 namespace turvane {
 
 Flow saveMenu(Shell& s, KeyPress& key) {
-    KeyServices services = keyServices(s);
-    return asFlow(saveMenu(services, key.KeyCode));
+    return runOnServices(s, key,
+                         [](KeyServices& services, int& code) { return saveMenu(services, code); });
 }
 
 Flow loadMenu(Shell& s, KeyPress& key) {
-    KeyServices services = keyServices(s);
-    return asFlow(loadMenu(services, key.KeyCode));
+    return runOnServices(s, key,
+                         [](KeyServices& services, int& code) { return loadMenu(services, code); });
 }
 
 Flow mapMenu(Shell& s, KeyPress& key) {
-    KeyServices services = keyServices(s);
-    return asFlow(mapMenu(services, key.KeyCode));
+    return runOnServices(s, key,
+                         [](KeyServices& services, int& code) { return mapMenu(services, code); });
 }
 
 Flow gameModeMenu(Shell& s, KeyPress& key) {
-    KeyServices services = keyServices(s);
-    return asFlow(gameModeMenu(services, key.KeyCode));
+    return runOnServices(
+        s, key, [](KeyServices& services, int& code) { return gameModeMenu(services, code); });
 }
 
 Flow topTenMenu(Shell& s, KeyPress& key) {
-    KeyServices services = keyServices(s);
-    return asFlow(topTenMenu(services, key.KeyCode));
+    return runOnServices(
+        s, key, [](KeyServices& services, int& code) { return topTenMenu(services, code); });
 }
 
 Flow difficultyMenu(Shell& s, KeyPress& key) {
-    KeyServices services = keyServices(s);
-    return asFlow(difficultyMenu(services, key.KeyCode));
+    return runOnServices(
+        s, key, [](KeyServices& services, int& code) { return difficultyMenu(services, code); });
 }
 
 }  // namespace turvane

@@ -10,8 +10,8 @@
 namespace turvane {
 
 Flow ctrlAndArrowKeys(Shell& s, KeyPress& key) {
-    KeyServices services = keyServices(s);
-    return asFlow(cursorKeys(services, key.KeyCode));
+    return runOnServices(
+        s, key, [](KeyServices& services, int& code) { return cursorKeys(services, code); });
 }
 
 Flow letterAndDigitCommands(Shell& s, KeyPress& key) {

@@ -15,4 +15,12 @@ inline Flow asFlow(KeyFlow flow) {
     return flow == KeyFlow::EndPress ? Flow::Done : Flow::Next;
 }
 
+// Runs a block written on the key services as a block of the shell's key
+// dispatch: `block(services, keyCode)` returns a KeyFlow.
+template <typename Block>
+Flow runOnServices(Shell& shell, KeyPress& key, Block block) {
+    KeyServices services = keyServices(shell);
+    return asFlow(block(services, key.KeyCode));
+}
+
 }  // namespace turvane

@@ -7,8 +7,8 @@
 namespace turvane {
 
 Flow towerKeys(Shell& s, KeyPress& key) {
-    KeyServices services = keyServices(s);
-    return asFlow(towerBlocks(services, key.KeyCode));
+    return runOnServices(
+        s, key, [](KeyServices& services, int& code) { return towerBlocks(services, code); });
 }
 
 }  // namespace turvane

@@ -7,8 +7,8 @@
 namespace turvane {
 
 Flow waveKeys(Shell& s, KeyPress& key) {
-    KeyServices services = keyServices(s);
-    return asFlow(waveBlocks(services, key.KeyCode));
+    return runOnServices(
+        s, key, [](KeyServices& services, int& code) { return waveBlocks(services, code); });
 }
 
 }  // namespace turvane
