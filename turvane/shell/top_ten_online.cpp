@@ -108,22 +108,26 @@ void TopTenOnline::howdIdo() {
     phrases.say("placewithscoreof.wav", 20);
     common::saynumber(phrases, game.score, state_.scratch.numberhold);
     phrases.say("points.wav", 6);
+    const std::string name = askName();
+    // A cancelled box (or an empty answer) is the player's way out of the
+    // prompt: the list stays as fetched and nothing is sent.
+    if (name.empty()) {
+        speak(newVoice().get(), "Your score was not sent.");
+        return;
+    }
     enterPlace(list_, place, gameid, game.score);
-    list_.hsnames[place] = askName();
+    list_.hsnames[place] = name;
     posthighscorelist();
 }
 
-// Asked again, after the same wait, until a name is typed: an empty answer
-// or a cancelled box is no name.
+// The queued report is heard out before the prompt; "" when the box is
+// cancelled or confirmed empty.
 std::string TopTenOnline::askName() {
-    while (true) {
-        const std::unique_ptr<platform::Voice> voice = newVoice();
-        wait_.hold(kNamePromptWaitSeconds);
-        Beep();
-        speak(voice.get(), "Please type your name and press enter");
-        std::string name = listName(platform_.dialogs.inputBox("Enter your name", "High score"));
-        if (!name.empty()) return name;
-    }
+    const std::unique_ptr<platform::Voice> voice = newVoice();
+    wait_.hold(kNamePromptWaitSeconds);
+    Beep();
+    speak(voice.get(), "Please type your name and press enter");
+    return listName(platform_.dialogs.inputBox("Enter your name", "High score"));
 }
 
 // With no voice to be had the sentence goes to the screen reader, so the

@@ -109,21 +109,18 @@ class TopTenReport : public ::testing::Test {
 };
 
 TEST_F(TopTenReport, APlacedScoreIsNamedWrittenAndUploaded) {
-    rig.dialogs.answers = {"", "Zo\xC3\xAB\r\n"};  // confirmed empty first: asked again
+    rig.dialogs.answers = {"Zo\xC3\xAB\r\n"};
     finishWith(550);
 
     EXPECT_EQ(rig.queued(),
               (std::vector<std::string>{"submitscore.wav 18", "top10.wav 18", "youarein.wav 12",
                                         "sixth.wav 8", "placewithscoreof.wav 20", "5.wav 6",
                                         "hundred.wav 6", "50.wav 6", "points.wav 6"}));
-    // Each prompt: a new voice, 21 seconds for the phrases, a beep, the sentence.
-    const std::vector<std::string> prompt = {"new voice", "rate -2", "volume 75",
-                                             "speak \"Please type your name and press enter\""};
-    std::vector<std::string> twice = prompt;
-    twice.insert(twice.end(), prompt.begin(), prompt.end());
-    EXPECT_EQ(rig.voices.log, twice);
-    EXPECT_EQ(rig.dialogs.prompts, (std::vector<std::string>{"Enter your name | High score | ",
-                                                             "Enter your name | High score | "}));
+    // The prompt: a new voice, 21 seconds for the phrases, a beep, the sentence.
+    EXPECT_EQ(rig.voices.log,
+              (std::vector<std::string>{"new voice", "rate -2", "volume 75",
+                                        "speak \"Please type your name and press enter\""}));
+    EXPECT_EQ(rig.dialogs.prompts, std::vector<std::string>{"Enter your name | High score | "});
 
     const std::string scratch = folder + "/temp.t";
     EXPECT_EQ(internet.requests, (std::vector<std::string>{std::string("get ") + kListAddress, "LS",
@@ -140,8 +137,29 @@ TEST_F(TopTenReport, APlacedScoreIsNamedWrittenAndUploaded) {
     EXPECT_FALSE(std::filesystem::exists(scratch));
     EXPECT_TRUE(rig.dialogs.messages.empty());
     EXPECT_EQ(rig.online.lblRESPONSE(), "Process Complete.");
-    // 21 s per prompt and three commands of 100 ms.
-    EXPECT_EQ(loop.now, 2 * 21000 + 3 * 100);
+    // 21 s for the prompt and three commands of 100 ms.
+    EXPECT_EQ(loop.now, 21000 + 3 * 100);
+}
+
+// Cancelling the box, or confirming it empty, leaves the prompt for good: the
+// report says the score was not sent, and the list stays as it was fetched.
+TEST_F(TopTenReport, NoNameEndsTheReportWithoutSending) {
+    for (const char* answer : {"", "\r\n"}) {
+        SCOPED_TRACE(answer);
+        rig.dialogs.answers = {answer};
+        rig.dialogs.prompts.clear();
+        rig.voices.log.clear();
+        internet.requests.clear();
+        finishWith(550);
+        EXPECT_EQ(rig.dialogs.prompts.size(), 1u);
+        EXPECT_EQ(tail(rig.voices.log, 4),
+                  (std::vector<std::string>{"new voice", "rate -2", "volume 75",
+                                            "speak \"Your score was not sent.\""}));
+        EXPECT_EQ(internet.requests, std::vector<std::string>{std::string("get ") + kListAddress});
+        EXPECT_EQ(rig.list.hsnames[6], "P6");
+        EXPECT_EQ(rig.list.hsids[6], "106");
+        EXPECT_FALSE(std::filesystem::exists(folder + "/temp.t"));
+    }
 }
 
 TEST_F(TopTenReport, ReportsThatEndEarlyUploadNothing) {
