@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "platform/core/textfile.h"
+#include "turvane/engine/game_over.h"
 #include "turvane/engine/new_game.h"
 
 namespace turvane {
@@ -397,8 +398,10 @@ LoadResult loadgame(GameState& state, int temp, LoadServices& services, const st
         services.wait.hold(3.5);
     }
     placeVirtualMouse(state);
-    state.game.frozen = 0;
-    state.game.gamefinished = 0;
+    // A game saved after its victory or defeat stays over, frozen as it
+    // ended: loading it again must not pay, score or report its end twice.
+    state.game.gamefinished = gameHasEnded(state) ? 1 : 0;
+    state.game.frozen = state.game.gamefinished;
     parkPointer(state, services.pointer);
     return {LoadResult::Status::kLoaded, ""};
 }

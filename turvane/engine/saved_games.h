@@ -65,7 +65,8 @@ struct LoadResult {
 // nothing; a damaged one changes nothing and is returned for the caller to
 // report; a file whose check values differ by more than 1 speaks "cheat.wav",
 // waits 4.5 s and ends the program. A game without an identity speaks
-// "noteligible.wav" and waits 3.5 s.
+// "noteligible.wav" and waits 3.5 s. A game that had already ended is loaded
+// over (finished and frozen); any other goes on.
 LoadResult loadgame(GameState& state, int temp, LoadServices& services,
                     const std::string& folder = "");
 

@@ -85,6 +85,17 @@ void saveInto(KeyServices& services, int slot) {
     resumePlay(services.state.menu);
 }
 
+// A game that had already ended is loaded over: its final score follows,
+// as every key but Escape, Tab and Enter will repeat it.
+void announceLoadedGame(KeyServices& services) {
+    PhraseSpeaker say = services.speaker();
+    say.replace("gameloaded.wav", 18);
+    const RunningGame& game = services.state.game;
+    if (game.gamefinished != 1) return;
+    say.queue("yourscoreis.wav", 18);
+    say.number(game.score);
+}
+
 void loadFrom(KeyServices& services, int slot) {
     LoadServices load{services.phrases(), services.wait, services.platform.scheduler,
                       services.platform.pointer, services.gameTick};
@@ -97,7 +108,10 @@ void loadFrom(KeyServices& services, int slot) {
             services.speaker().queue("mainmenu.wav", 18);
             break;
         case LoadResult::Status::kLoaded:
-            services.speaker().replace("gameloaded.wav", 18);
+            announceLoadedGame(services);
+            // The loaded game is the game behind the main menu: Escape
+            // returns to it as to a game set up from a map file.
+            services.state.map.nomaploaded = 0;
             resumePlay(menu);
             if (services.redraw) services.redraw();
             break;

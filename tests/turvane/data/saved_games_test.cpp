@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "data_fixtures.h"
+#include "turvane/engine/wave_table.h"
 
 namespace {
 
@@ -105,14 +106,40 @@ TEST_F(SavedGamesTest, SaveThenLoadRestoresTheGame) {
     EXPECT_TRUE(harness.gameTick.enabled());
 }
 
-TEST_F(SavedGamesTest, LoadingAFinishedGameLetsItGoOn) {
-    saved.game.gamefinished = 1;
-    saved.game.frozen = 1;
-    ASSERT_FALSE(savegame(saved, 3, folder.path()));
-    GameState loaded;
-    ASSERT_EQ(harness.load(loaded, 3, folder.path()).ok(), 1);
-    EXPECT_EQ(loaded.game.gamefinished, 0);
-    EXPECT_EQ(loaded.game.frozen, 0);
+// A game that had ended stays over when loaded again, also when an earlier
+// build cleared its finished mark before it was saved; any other goes on.
+TEST_F(SavedGamesTest, LoadingAnEndedGameKeepsItOver) {
+    const double lastWaveCount = whatsnext(kLastLevel, saved.game).count;
+    const struct {
+        const char* what;
+        int gamefinished, level, gamemode, monstercount;
+        double lives, waveclock;
+        int over;
+    } cases[] = {
+        {"a wave in progress", 0, 3, modes::kFourKings, 2, 14, 1.35, 0},
+        {"marked finished", 1, 3, modes::kFourKings, 2, 14, 1.35, 1},
+        {"no lives left", 0, 3, modes::kFourKings, 2, 0, 1.35, 1},
+        {"last wave closed", 0, kLastLevel, modes::kFourKings, 0, 14, lastWaveCount + 0.05, 1},
+        {"last wave still to close", 0, kLastLevel, modes::kFourKings, 2, 14, lastWaveCount + 0.05,
+         0},
+        {"last wave just started", 0, kLastLevel, modes::kFourKings, 0, 14, 1, 0},
+        {"endless mode", 0, kLastLevel, modes::kApocalypse, 0, 14, lastWaveCount + 0.05, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        GameState game = saved;
+        game.game.gamefinished = c.gamefinished;
+        game.game.level = c.level;
+        game.game.gamemode = c.gamemode;
+        game.game.monstercount = c.monstercount;
+        game.game.lives = c.lives;
+        game.game.waveclock = c.waveclock;
+        ASSERT_FALSE(savegame(game, 3, folder.path()));
+        GameState loaded = otherGame();
+        ASSERT_EQ(harness.load(loaded, 3, folder.path()).ok(), 1);
+        EXPECT_EQ(loaded.game.gamefinished, c.over);
+        EXPECT_EQ(loaded.game.frozen, c.over);
+    }
 }
 
 TEST_F(SavedGamesTest, OlderLayoutsLoadAsTheirRows) {

@@ -10,6 +10,11 @@ turvane_scenario(new_games FILES
 # A wave saved while it runs, and loaded back after a restart, where it goes on.
 turvane_scenario(save_wave FILES slot3>${here}/save_wave.slot3)
 turvane_scenario(load_wave PLACE ../save_wave.slot3>slot3)
+# A game loaded right after start-up is resumed by Escape like a new one.
+turvane_scenario(load_then_escape PLACE ../save_wave.slot3>slot3)
+# A game won, saved and loaded again stays over: its end comes only once.
+turvane_scenario(reload_after_victory
+  PLACE last_wave_cleared.slot>slot3 settings.ini>settings.ini)
 
 # The menus' first items and previous-menu items; the top-10 list offline.
 turvane_scenario(menu_items ABSENT slot1)
