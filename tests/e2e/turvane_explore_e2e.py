@@ -84,7 +84,10 @@ class TurvaneMouseTest(unittest.TestCase):
                 run.mousemove(centre[0] + 45, centre[1])
                 self.wait_for_parking(centre)
                 run.sleep(700)
+            # Over a game in progress Enter needs "exit game" chosen.
             run.key("Escape")
+            run.sleep(300)
+            run.key("shift+Tab")
             run.sleep(300)
             run.key("Return")
             self.assertEqual(run.wait(), 0, run.output())

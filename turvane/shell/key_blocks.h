@@ -31,6 +31,12 @@ struct KeyPress {
 
 enum class Flow { Next, Done };
 
+// A game is being played behind the menus: one has been set up from a map
+// file or loaded, and it has not ended.
+inline bool gameInProgress(const GameState& state) {
+    return state.map.nomaploaded == 0 && state.game.gamefinished == 0;
+}
+
 // The window's key-down event.
 void Form_KeyDown(Shell& shell, int KeyCode, int Shift);
 // The window's double click: Enter, during play only.

@@ -58,10 +58,7 @@ Flow gameOverGate(Shell& s, KeyPress& /*key*/) {
 Flow escapeKey(Shell& s, KeyPress& key) {
     if (key.KeyCode != keycodes::kEscape) return Flow::Next;
     MenuPosition& menu = s.state.menu;
-    const bool overGameInProgress = s.state.map.nomaploaded == 0 &&
-                                    menu.menustate == menus::kMain &&
-                                    s.state.game.gamefinished == 0;
-    if (overGameInProgress) {
+    if (menu.menustate == menus::kMain && gameInProgress(s.state)) {
         menu = MenuPosition{menus::kPlaying, 0};  // play resumes silently
     } else {
         s.replaceQueue("mainmenu.wav", 18);

@@ -84,6 +84,13 @@ Flow exitItem(Shell& s, KeyPress& key) {
 Flow mainMenu(Shell& s, KeyPress& key) {
     if (s.state.menu.menustate != menus::kMain) return Flow::Next;
     int& item = s.state.menu.menuitem;
+    // With no item chosen Enter would wrap to "exit game" and end the
+    // program, throwing away a game still being played: over such a game it
+    // only speaks the first item.
+    if (item == 0 && isEnter(key) && gameInProgress(s.state)) {
+        item = mainitems::kNewGame;
+        key.KeyCode = keycodes::kNoKey;
+    }
     if (item <= 0) item = kItems;
     if (item > kItems) item = 1;
 
