@@ -39,7 +39,11 @@ inline bool gameInProgress(const GameState& state) {
 
 // The window's key-down event.
 void Form_KeyDown(Shell& shell, int KeyCode, int Shift);
-// The window's double click: Enter, during play only.
+// The window's mouse click (mouse_clicks.cpp): the map click of
+// mouse_exploration.h, remembered for a double click that may follow.
+void Form_MouseDown(Shell& shell, int Button);
+// The window's double click: Enter, during play only, on the menu that was
+// open before the double click's first click (mouse_clicks.cpp).
 void Form_DblClick(Shell& shell);
 
 // --- in every state (key_dispatch.cpp) ---

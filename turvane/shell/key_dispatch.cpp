@@ -37,11 +37,6 @@ void Form_KeyDown(Shell& s, int KeyCode, int Shift) {
     }
 }
 
-void Form_DblClick(Shell& s) {
-    if (s.wait.waiting() || inMenu(s.state.menu.menustate)) return;
-    Form_KeyDown(s, keycodes::kEnter, shiftmask::kNone);
-}
-
 // Presses during a blocking wait are dropped, not kept for later.
 Flow waitGate(Shell& s, KeyPress& /*key*/) {
     return s.wait.waiting() ? Flow::Done : Flow::Next;

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -26,6 +27,14 @@ namespace turvane {
 inline constexpr const char* kProgramName = "turvane";
 inline constexpr const char* kCaption = "Brelin's Corlanth";
 inline constexpr int kPhraseTickMs = 100;
+
+// The menu as a mouse click found it and as the click left it: a click
+// returns to the build menu, and the double click that it begins is meant
+// for the menu that was open before.
+struct ClickedMenu {
+    MenuPosition before, after;
+    int selectedBefore = 0, selectedAfter = 0;
+};
 
 struct Shell {
     explicit Shell(platform::Platform& platform);
@@ -49,6 +58,7 @@ struct Shell {
     OnlineSettings settings;
     double version = 0;
     int mousesetup = 0;
+    std::optional<ClickedMenu> lastClick;
 
     // Redraws the map view; the window sets it.
     std::function<void()> drawscreen = [] {};

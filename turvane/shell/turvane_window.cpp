@@ -65,8 +65,7 @@ void TurvaneWindow::Form_MouseMove(int /*Button*/, int /*Shift*/, double /*X*/, 
 }
 
 void TurvaneWindow::Form_MouseDown(int Button, int /*Shift*/, double /*X*/, double /*Y*/) {
-    KeyServices services = keyServices(shell_);
-    turvane::Form_MouseDown(services, Button);
+    turvane::Form_MouseDown(shell_, Button);
 }
 
 void TurvaneWindow::drawscreen() {

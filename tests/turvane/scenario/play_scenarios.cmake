@@ -21,6 +21,9 @@ turvane_scenario(menu_items ABSENT slot1)
 
 # Waves previewed and started with no towers, ending in defeat.
 turvane_scenario(no_towers_defeat)
+# A double click buys the chosen upgrade and starts the previewed wave, as
+# Enter does, though its first click has left those menus.
+turvane_scenario(dblclick_wave_start)
 
 # Towers built, upgraded and sold from the keyboard with their previews and
 # reports, then a wave against them; the game modes' build rules.
