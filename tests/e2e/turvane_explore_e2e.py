@@ -84,10 +84,11 @@ class TurvaneMouseTest(unittest.TestCase):
                 run.mousemove(centre[0] + 45, centre[1])
                 self.wait_for_parking(centre)
                 run.sleep(700)
-            # Over a game in progress Enter needs "exit game" chosen.
+            # Over a game in progress Enter needs "exit game" chosen: a key
+            # other than Tab speaks the item, and no item wraps to the last.
             run.key("Escape")
             run.sleep(300)
-            run.key("shift+Tab")
+            run.key("Up")
             run.sleep(300)
             run.key("Return")
             self.assertEqual(run.wait(), 0, run.output())
