@@ -185,6 +185,7 @@ class Game {
     Services s_;
     common::BlockingWait wait_;
     std::set<std::string> unloadable_;  // sound files already reported
+    bool beaconRestarting_ = false;     // a restart's wait is running
     platform::Timer Timer1;
 };
 
