@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 
@@ -55,6 +56,11 @@ struct Services {
     std::string folder;  // the program folder, without a trailing '/'
     // Told of problems that do not stop the game (a sound or file that failed).
     std::function<void(const std::string&)> log;
+};
+
+// A sound start-up cannot do without could not be loaded; what() is its path.
+struct StartSoundError : std::runtime_error {
+    using std::runtime_error::runtime_error;
 };
 
 class Game {
@@ -116,8 +122,9 @@ class Game {
     void writeversion();  // version and myversion.txt in the current folder
     void startvalues();
     // The music and beacon sounds, the training paths, the best levels and
-    // the threshold, and the greeting. Throws WaypointsError (nothing else is
-    // fatal).
+    // the threshold, and the greeting. Throws WaypointsError, or
+    // StartSoundError when the first music or the beacon's sound cannot be
+    // loaded (nothing else is fatal).
     void loadfiles();
 
     // --- the hidden test panel ---
@@ -163,6 +170,7 @@ class Game {
     bool menukey(int KeyCode);  // true when the key chose an item
     void menuchoice(int item, const std::string& phrase);
 
+    void loadStartSound(int slot, const std::string& file);
     void soundnewdirection(char digit);
     void restartbeacon();
     void rewardspell();
@@ -177,6 +185,7 @@ class Game {
     Services s_;
     common::BlockingWait wait_;
     std::set<std::string> unloadable_;  // sound files already reported
+    bool beaconRestarting_ = false;     // a restart's wait is running
     platform::Timer Timer1;
 };
 

@@ -27,8 +27,20 @@ void Game::startvalues() {
     menu.paused = 0;
 }
 
+// Without these the program would sit in silence: the phrases of the menus
+// lie in the same folder.
+void Game::loadStartSound(int slot, const std::string& file) {
+    try {
+        channels.setsound(slot, file);
+    } catch (const platform::SoundError& error) {
+        report(error.what());
+        throw StartSoundError(file);
+    }
+}
+
 void Game::loadfiles() {
-    setsound(musicslot, sound2(musicLoopFile(1)));  // in place for the first level, not played
+    // In place for the first level, not played.
+    loadStartSound(musicslot, sound2(musicLoopFile(1)));
     paths = readWaypoints(s_.folder + "/waypoints.txt");
     const BestLevels best = readProgress(s_.folder + "/progress.ini");
     levels.besteasy = best.besteasy;
@@ -42,7 +54,7 @@ void Game::loadfiles() {
     training.beacony = pathY(training.mapnum, 1);
     training.targetx = training.beaconx;
     training.targety = training.beacony;
-    setsound(beaconslot, sound2("dink2.wav"));
+    loadStartSound(beaconslot, sound2("dink2.wav"));
     setvol(beaconslot, -1500);
     setpan(beaconslot, 0);
     phrases.List1.clear();

@@ -61,6 +61,9 @@ void Game::Form_MouseDown(int Button, int /*Shift*/, double /*X*/, double /*Y*/)
 }
 
 void Game::restartbeacon() {
+    // Presses during the wait below would nest waits inside it: a held key's
+    // repeats, without end, until the stack ran out.
+    if (beaconRestarting_) return;
     s_.window.clearDrawing();
     training.beaconx = pathX(training.mapnum, 1);
     training.beacony = pathY(training.mapnum, 1);
@@ -68,7 +71,9 @@ void Game::restartbeacon() {
     training.targetx = training.beaconx;
     training.targety = training.beacony;
     makesound(sound2("webegin.wav"), -500, 0);
+    beaconRestarting_ = true;
     hold(2);
+    beaconRestarting_ = false;
     training.beaconspeed = 2;
 }
 

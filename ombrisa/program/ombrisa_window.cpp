@@ -53,6 +53,8 @@ void OmbrisaWindow::Form_Load() {
     } catch (const WaypointsError& error) {
         // Training needs all ten paths; the message names the file and its fault.
         endWithMessage(error.what());
+    } catch (const StartSoundError& missing) {
+        endWithMessage(std::string("unable to find ") + missing.what());
     }
 }
 

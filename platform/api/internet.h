@@ -3,6 +3,7 @@
 // changes arrive as events on the GUI thread.
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <stdexcept>
 #include <string>
@@ -12,6 +13,11 @@ namespace platform {
 struct NetError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
+
+// The reason given for a page longer than the fetch takes.
+inline std::string replyLargerThan(std::size_t bytes) {
+    return "the reply is larger than " + std::to_string(bytes / 1024) + " KB";
+}
 
 // The control's state codes.
 enum InetState : int {
@@ -40,11 +46,15 @@ struct FtpAccount {
 class Internet {
   public:
     static constexpr int kDefaultTimeoutMs = 10000;
+    // The pages fetched are a version number and top-10 lists of a few
+    // hundred bytes; a transfer that goes past this is stopped.
+    static constexpr std::size_t kMaxPageBytes = 64 * 1024;
 
     virtual ~Internet() = default;
     // The page body as text. Blocks the caller (no events are dispatched) for
     // at most the time-out. Throws NetError (naming the address, never a
-    // password) on failure, refusal, HTTP error status or time-out.
+    // password) on failure, refusal, HTTP error status, time-out, or a body
+    // longer than kMaxPageBytes.
     virtual std::string openUrl(const std::string& url) = 0;
     // Starts an FTP command in the background: "LS" (list the remote folder)
     // or "PUT local remote" (upload a local file, named relative to the

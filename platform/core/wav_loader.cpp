@@ -101,6 +101,24 @@ bool isWavFamily(int format) {
     return major == SF_FORMAT_WAV || major == SF_FORMAT_WAVEX || major == SF_FORMAT_RF64;
 }
 
+// A header's rate, channel count and length decide how much memory the
+// conversion takes, so values no real sound has are refused before anything
+// is allocated: a made-up rate of 2 GHz would ask for a filter of gigabytes,
+// 1 Hz for 22050 output frames per input frame.
+void checkBounds(const std::string& path, const SF_INFO& info) {
+    if (info.samplerate < kMinWavRate || info.samplerate > kMaxWavRate) {
+        fail(path, "its sample rate of " + std::to_string(info.samplerate) + " Hz is outside " +
+                       std::to_string(kMinWavRate) + " to " + std::to_string(kMaxWavRate) + " Hz");
+    }
+    if (info.channels < 1 || info.channels > kMaxWavChannels) {
+        fail(path, "it has " + std::to_string(info.channels) + " channels; a sound has 1 to " +
+                       std::to_string(kMaxWavChannels));
+    }
+    if (info.frames > static_cast<sf_count_t>(info.samplerate) * kMaxWavSeconds) {
+        fail(path, "it lasts longer than " + std::to_string(kMaxWavSeconds) + " seconds");
+    }
+}
+
 // Full scale as libsndfile reads integer samples into float.
 constexpr float kFullScale = 32768.0f;
 
@@ -108,9 +126,19 @@ std::vector<std::int16_t> toInt16(const std::vector<float>& samples) {
     std::vector<std::int16_t> out(samples.size());
     for (std::size_t i = 0; i < samples.size(); ++i) {
         const float scaled = std::nearbyint(samples[i] * kFullScale);
-        out[i] = static_cast<std::int16_t>(std::clamp(scaled, -32768.0f, 32767.0f));
+        // Huge float samples can add up to infinities of both signs in the
+        // rate conversion, and their sum is no number: silence, like one.
+        out[i] = std::isnan(scaled)
+                     ? 0
+                     : static_cast<std::int16_t>(std::clamp(scaled, -32768.0f, 32767.0f));
     }
     return out;
+}
+
+// A float file may hold samples that are no number or infinite; they are
+// silence, before the rate conversion could spread them to their neighbours.
+float finiteOrSilence(float sample) {
+    return std::isfinite(sample) ? sample : 0.0f;
 }
 
 std::vector<float> toStereo(const std::vector<float>& interleaved, int channels) {
@@ -118,8 +146,8 @@ std::vector<float> toStereo(const std::vector<float>& interleaved, int channels)
     std::vector<float> stereo(frames * 2);
     for (std::size_t f = 0; f < frames; ++f) {
         const float* in = &interleaved[f * static_cast<std::size_t>(channels)];
-        stereo[2 * f] = in[0];
-        stereo[2 * f + 1] = channels > 1 ? in[1] : in[0];
+        stereo[2 * f] = finiteOrSilence(in[0]);
+        stereo[2 * f + 1] = finiteOrSilence(channels > 1 ? in[1] : in[0]);
     }
     return stereo;
 }
@@ -138,7 +166,7 @@ DecodedSound loadWav(const std::string& path) {
                                                      &sf_close);
     if (!file) fail(path, sf_strerror(nullptr));
     if (!isWavFamily(info.format)) fail(path, "not a WAV file");
-    if (info.channels < 1 || info.samplerate < 1) fail(path, "no channels or no sample rate");
+    checkBounds(path, info);
 
     std::vector<float> interleaved(static_cast<std::size_t>(info.frames) *
                                    static_cast<std::size_t>(info.channels));

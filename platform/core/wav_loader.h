@@ -18,10 +18,18 @@ struct DecodedSound {
     std::size_t frames() const { return samples.size() / 2; }
 };
 
+// What a sound file may declare; anything beyond is no sound we can play.
+inline constexpr int kMinWavRate = 1000;
+inline constexpr int kMaxWavRate = 384000;
+inline constexpr int kMaxWavChannels = 64;
+inline constexpr int kMaxWavSeconds = 600;
+
 // Decodes any PCM WAV (8, 16, 24 or 32 bit, float included; mono, stereo or
-// more channels, of which the first two are kept; any rate). Throws
-// SoundError naming the path when the file is missing or unreadable, is not
-// a WAV, or holds less data than its header declares.
+// more channels, of which the first two are kept; any rate within the bounds
+// above). Float samples that are no number or infinite become silence.
+// Throws SoundError naming the path when the file is missing or unreadable,
+// is not a WAV, holds less data than its header declares, or declares a
+// rate, channel count or length beyond the bounds.
 DecodedSound loadWav(const std::string& path);
 
 }  // namespace platform

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <memory>
 #include <mutex>
+#include <utility>
 
 namespace platform {
 
@@ -62,9 +63,22 @@ std::string transportReason(CURLcode code, const char* errorBuffer, int timeoutM
     return errorBuffer[0] ? std::string(errorBuffer) : std::string(curl_easy_strerror(code));
 }
 
-size_t appendBody(char* data, size_t size, size_t count, void* body) {
-    static_cast<std::string*>(body)->append(data, size * count);
-    return size * count;
+// The body of a page fetch, kept only up to its bound.
+struct BoundedBody {
+    std::string text;
+    std::size_t maxBytes = 0;
+    bool tooLarge = false;
+};
+
+size_t appendBody(char* data, size_t size, size_t count, void* sink) {
+    auto& body = *static_cast<BoundedBody*>(sink);
+    const size_t bytes = size * count;
+    if (bytes > body.maxBytes - body.text.size()) {
+        body.tooLarge = true;
+        return 0;  // anything but `bytes` stops the transfer
+    }
+    body.text.append(data, bytes);
+    return bytes;
 }
 
 // ---- FTP ----
@@ -165,7 +179,7 @@ HttpResult httpGet(const std::string& url, const TransferOptions& options,
     const int timeoutMs = options.timeoutMs;
     const std::string shown = addressForMessages(url);
     char errorBuffer[CURL_ERROR_SIZE] = {};
-    HttpResult result;
+    BoundedBody body{{}, options.maxBodyBytes};
     CurlHandle handle = newHandle(url, options, abort, errorBuffer);
     if (!handle) return {false, {}, shown + ": cannot start a transfer"};
     CURL* h = handle.get();
@@ -173,9 +187,14 @@ HttpResult httpGet(const std::string& url, const TransferOptions& options,
     curl_easy_setopt(h, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 1L);
     curl_easy_setopt(h, CURLOPT_MAXREDIRS, 5L);
+    // A declared length past the bound fails before any of the body comes.
+    curl_easy_setopt(h, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(body.maxBytes));
     curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, appendBody);
-    curl_easy_setopt(h, CURLOPT_WRITEDATA, &result.body);
+    curl_easy_setopt(h, CURLOPT_WRITEDATA, &body);
     const CURLcode code = curl_easy_perform(h);
+    if (body.tooLarge || code == CURLE_FILESIZE_EXCEEDED) {
+        return {false, {}, shown + ": " + replyLargerThan(body.maxBytes)};
+    }
     if (code != CURLE_OK) {
         return {false, {}, shown + ": " + transportReason(code, errorBuffer, timeoutMs)};
     }
@@ -184,8 +203,7 @@ HttpResult httpGet(const std::string& url, const TransferOptions& options,
     if (status >= 400) {
         return {false, {}, shown + ": the server answered HTTP " + std::to_string(status)};
     }
-    result.ok = true;
-    return result;
+    return {true, std::move(body.text), {}};
 }
 
 FtpResult ftpTransfer(const FtpAccount& account, const FtpCommand& command,

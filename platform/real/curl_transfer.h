@@ -5,6 +5,7 @@
 #pragma once
 
 #include <atomic>
+#include <cstddef>
 #include <functional>
 #include <string>
 
@@ -17,6 +18,8 @@ struct TransferOptions {
     int timeoutMs = Internet::kDefaultTimeoutMs;
     // Certificate authorities to trust instead of the system's (a PEM file).
     std::string caFile;
+    // A page fetch stops, failing, once its body would pass this.
+    std::size_t maxBodyBytes = Internet::kMaxPageBytes;
 };
 
 struct HttpResult {

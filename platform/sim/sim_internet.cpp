@@ -33,6 +33,9 @@ std::string SimInternet::openUrl(const std::string& url) {
     const auto page = pages_.find(url);
     if (page == pages_.end()) throw NetError(url + ": the server answered HTTP 404");
     if (page->second.fails) throw NetError(url + ": cannot connect to the server");
+    if (page->second.body.size() > kMaxPageBytes) {
+        throw NetError(url + ": " + replyLargerThan(kMaxPageBytes));
+    }
     return page->second.body;
 }
 

@@ -46,6 +46,20 @@ TEST_F(HttpTest, FetchesThePageAsItIs) {
     EXPECT_EQ(internet.openUrl(server.url("/hs1-1.txt")), list);
 }
 
+TEST_F(HttpTest, RepliesLongerThanAPageTakesAreStoppedAsFailedFetches) {
+    const std::size_t max = platform::Internet::kMaxPageBytes;
+    writeFile(root.file("full.txt"), std::string(max, 'x'));
+    writeFile(root.file("over.txt"), std::string(max + 1, 'x'));
+    HttpServer files(root.path());
+    EndlessHttpServer endless;
+    internet.setTimeoutMs(5000);  // the endless reply would otherwise end here
+    EXPECT_EQ(internet.openUrl(files.url("/full.txt")).size(), max);
+    for (const std::string& url : {files.url("/over.txt"), endless.url("/version.txt")}) {
+        const std::string message = failure(url);
+        EXPECT_EQ(message, url + ": the reply is larger than 64 KB");
+    }
+}
+
 TEST_F(HttpTest, MissingPageIsAnErrorNamingStatusAndAddress) {
     HttpServer server(root.path());
     const std::string url = server.url("/raviviroru/version.txt");

@@ -23,6 +23,24 @@ print(server.server_address[1], flush=True)
 server.serve_forever()
 )";
 
+constexpr const char* kEndlessScript = R"(
+import http.server
+class Endless(http.server.BaseHTTPRequestHandler):
+    def log_message(self, *args): pass
+    def do_GET(self):
+        self.send_response(200)
+        self.end_headers()
+        block = b"0.93\n" * 8192
+        try:
+            while True:
+                self.wfile.write(block)
+        except OSError:
+            pass
+server = http.server.HTTPServer(("127.0.0.1", 0), Endless)
+print(server.server_address[1], flush=True)
+server.serve_forever()
+)";
+
 // With certificates the server demands TLS on the control connection (user
 // name, password and commands) and declines it for data: pyftpdlib starts a
 // data connection's handshake only after the transfer command, libcurl at
@@ -85,6 +103,16 @@ HttpServer::HttpServer(const std::string& root, const std::string& certDir)
 
 std::string HttpServer::url(const std::string& path) const {
     return scheme_ + "://127.0.0.1:" + std::to_string(port_) + path;
+}
+
+EndlessHttpServer::EndlessHttpServer() {
+    process_ = std::make_unique<ChildProcess>(
+        std::vector<std::string>{kPython, "-u", "-c", kEndlessScript});
+    port_ = readPort(*process_, "the endless server");
+}
+
+std::string EndlessHttpServer::url(const std::string& path) const {
+    return "http://127.0.0.1:" + std::to_string(port_) + path;
 }
 
 FtpServer::FtpServer(const std::string& root, const std::string& user, const std::string& password,

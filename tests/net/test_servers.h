@@ -1,7 +1,7 @@
 // The servers the network tests run against, each started on 127.0.0.1 at a
 // port it picks itself and stopped with the object: Python's http.server, an
-// HTTPS variant with a certificate nobody trusts, and pyftpdlib (plain, or
-// demanding TLS for the login).
+// HTTPS variant with a certificate nobody trusts, one that sends without end,
+// and pyftpdlib (plain, or demanding TLS for the login).
 #pragma once
 
 #include <memory>
@@ -24,6 +24,18 @@ class HttpServer {
   private:
     std::unique_ptr<ChildProcess> process_;
     std::string scheme_;
+    int port_ = 0;
+};
+
+// Answers every request with a body that never ends and declares no length,
+// as fast as the connection takes it.
+class EndlessHttpServer {
+  public:
+    EndlessHttpServer();
+    std::string url(const std::string& path) const;
+
+  private:
+    std::unique_ptr<ChildProcess> process_;
     int port_ = 0;
 };
 

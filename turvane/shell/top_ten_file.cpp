@@ -5,6 +5,7 @@
 
 #include "platform/core/numbers.h"
 #include "platform/core/textfile.h"
+#include "turvane/shell/byte_order_mark.h"
 #include "turvane/shell/code_page_1252.h"
 
 namespace turvane {
@@ -47,6 +48,7 @@ bool holdsNothing(const TopTenList& list, int place) {
 }  // namespace
 
 int readTopTenList(std::string_view reply, TopTenList& list) {
+    reply = withoutByteOrderMark(reply);
     if (reply.empty() || reply.starts_with("<!") || reply.front() != '*') return 0;
     TopTenList read;
     read.hsfile = list.hsfile;

@@ -15,8 +15,9 @@ inline constexpr int kTopTenFileLines = 3 * kTopTenPlaces + 1;
 // grabhighscorelist's reading of a reply: 1 when it is a list, which then
 // replaces every entry of `list` (places the reply does not reach become
 // empty); 0 when it is none: empty, an HTML page ("<!"), no "*" first, or a
-// score line that is no number. A reply that is no list changes nothing, so
-// a file we do not understand is never written back over.
+// score line that is no number. A UTF-8 byte-order mark before it is
+// skipped. A reply that is no list changes nothing, so a file we do not
+// understand is never written back over.
 int readTopTenList(std::string_view reply, TopTenList& list);
 
 // Writes entries 1 to 10 of `list` to `path` through a temporary file. A

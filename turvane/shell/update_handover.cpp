@@ -5,6 +5,7 @@
 
 #include "platform/core/numbers.h"
 #include "platform/core/textfile.h"
+#include "turvane/shell/byte_order_mark.h"
 
 namespace turvane {
 
@@ -47,9 +48,10 @@ void finishLog(Shell& s) {
     s.log.close();
 }
 
-// The first line of the version file, or nothing when the check cannot be
-// made: a server's error page ("<!") stops it silently, as it always did;
-// a bad address or a failed fetch is logged, and the program goes on.
+// The version online, or nothing when the check cannot be made: a server's
+// error page ("<!") stops it silently, as it always did; a bad address, a
+// failed fetch or a reply that is no version (a portal's login page, a file
+// of another kind) is logged, and the program goes on.
 std::optional<std::string> onlineVersion(Shell& s) {
     const std::string url = webAddress(s.settings.webhost, kVersionFilePath);
     if (url.empty()) {
@@ -65,7 +67,9 @@ std::optional<std::string> onlineVersion(Shell& s) {
         return std::nullopt;
     }
     if (reply.starts_with("<!")) return std::nullopt;
-    return versionText(reply);
+    std::optional<std::string> version = versionText(reply);
+    if (!version) s.log.write("Version check failed: the reply is no version number.");
+    return version;
 }
 
 }  // namespace
@@ -116,12 +120,19 @@ void checkVersionOnline(Shell& s) {
     finishLog(s);
 }
 
-std::string versionText(std::string_view reply) {
+std::optional<std::string> versionText(std::string_view reply) {
+    reply = withoutByteOrderMark(reply);
     std::string text;
     for (const char c : reply) {
         if (c == '\n') break;
         if (c != '\r') text += c;
     }
+    const std::size_t first = text.find_first_not_of(" \t");
+    if (first == std::string::npos) return std::nullopt;
+    text = text.substr(first, text.find_last_not_of(" \t") - first + 1);
+    const bool digitsAndPoints = text.find_first_not_of("0123456789.") == std::string::npos &&
+                                 text.find_first_of("0123456789") != std::string::npos;
+    if (!digitsAndPoints) return std::nullopt;
     return text;
 }
 

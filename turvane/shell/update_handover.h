@@ -4,6 +4,7 @@
 // the updater is started and the program ends.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -18,11 +19,15 @@ inline constexpr int kVersionCheckTimeoutMs = 5000;
 void removeEarlierExecutable(Shell& shell);
 void swapInNewerUpdater(Shell& shell);
 // Fetches the version file and hands over to the updater when the versions
-// differ. A fetch that fails, a server's error page, an empty web host or a
-// missing updater leave the program going on in the main menu.
+// differ. A fetch that fails, a reply that is no version, a server's error
+// page, an empty web host or a missing updater leave the program going on in
+// the main menu.
 void checkVersionOnline(Shell& shell);
 
-// The first line of a version file's reply, carriage returns dropped.
-std::string versionText(std::string_view reply);
+// The version in a version file's reply: its first line, carriage returns
+// dropped, without a UTF-8 byte-order mark and the blanks around it. Nothing
+// when that is not digits and points, so that a login page or a file of
+// another kind never counts as a newer version.
+std::optional<std::string> versionText(std::string_view reply);
 
 }  // namespace turvane

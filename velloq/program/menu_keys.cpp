@@ -261,6 +261,10 @@ void VelloqWindow::loadItem() {
 }
 
 void VelloqWindow::exitItem() {
+    // Enter held down repeats into the wait below; each repeat would save
+    // again and nest a wait inside this one, for as long as the key is held.
+    if (leaving_) return;
+    leaving_ = true;
     try {
         saveprogress();
     } catch (const platform::FileError&) {

@@ -95,6 +95,7 @@ class VelloqWindow final : public platform::ProgramWindow {
     common::SoundSlots soundbuffers_;
     OneShotSounds oneShots_;
     bool titleShown_ = true;
+    bool leaving_ = false;  // the exit item's last wait is running
 };
 
 }  // namespace velloq

@@ -51,6 +51,7 @@ TEST(TopTenFile, ReadsRepliesAsTheFormatAllows) {
     const ReplyCase cases[] = {
         {"CR LF, ten entries", ten, 1, 10, "110", 100, "P10"},
         {"LF only", withLf(ten), 1, 7, "107", 400, "P7"},
+        {"a UTF-8 byte-order mark first", "\xEF\xBB\xBF" + ten, 1, 1, "101", 1000, "P1"},
         {"no final line end", ten.substr(0, ten.size() - 2), 1, 10, "110", 100, "P10"},
         {"only the first character of line 1 counts", "*junk\r\n5\r\n10\r\nAl\r\n", 1, 1, "5", 10,
          "Al"},

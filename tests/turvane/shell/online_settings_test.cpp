@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 #include "turvane/shell/update_handover.h"
@@ -100,16 +101,32 @@ TEST(WebAddress, PlainHttpForABareHostAndOnlyHttpOrHttps) {
     for (const auto& c : cases) EXPECT_EQ(webAddress(c.webhost, path), c.address) << c.webhost;
 }
 
-TEST(VersionText, TheFirstLineWithoutCarriageReturns) {
+TEST(VersionText, OnlyDigitsAndPointsOnTheFirstLineCountAsAVersion) {
+    const std::optional<std::string> none;
+    const std::string mark = "\xEF\xBB\xBF";  // UTF-8's byte-order mark
     const struct {
-        const char* reply;
-        const char* text;
+        std::string reply;
+        std::optional<std::string> version;
     } cases[] = {
-        {"0.93", "0.93"},     {"0.93\r\n0.94\r\n", "0.93"}, {"0.9\r3\n", "0.93"},
-        {"0.93 \n", "0.93 "}, {"0.930", "0.930"},           {"", ""},
-        {"\n0.93", ""},
+        {"0.93", "0.93"},
+        {"0.93\r\n0.94\r\n", "0.93"},
+        {"0.9\r3\n", "0.93"},
+        {"0.930", "0.930"},
+        {"1.0.2", "1.0.2"},
+        {" 0.93 \t\r\n", "0.93"},
+        {mark + "0.93\r\n", "0.93"},
+        {mark, none},
+        {"", none},
+        {"\n0.93", none},
+        {".", none},
+        {"0. 93", none},
+        {"0.93beta", none},
+        {"v0.94", none},
+        {"<html><head><title>Sign in to the network</title>", none},
+        {"\x89PNG\r\n\x1A\n", none},
+        {std::string("0\0.93", 5), none},
     };
-    for (const auto& c : cases) EXPECT_EQ(versionText(c.reply), c.text) << c.reply;
+    for (const auto& c : cases) EXPECT_EQ(versionText(c.reply), c.version) << c.reply;
 }
 
 }  // namespace
