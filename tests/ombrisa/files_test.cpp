@@ -10,6 +10,7 @@
 
 #include "platform/core/textfile.h"
 #include "tests/ombrisa/game_fixture.h"
+#include "tests/support/file_size_limit.h"
 
 namespace ombrisa_test {
 namespace {
@@ -98,7 +99,7 @@ TEST_F(FilesTest, SettingsRoundTrip) {
 
 TEST_F(FilesTest, WritesThatFailThrowAndLeaveTheOldFile) {
     write("settings.ini", " 50 \r\n 0 \r\n 0 \r\n");
-    std::filesystem::create_directory(file("settings.ini.tmp"));  // the temporary cannot be made
+    const test_support::FileSizeLimit full(1);
     EXPECT_THROW(ombrisa::writeSettings(file("settings.ini"), 70), platform::FileError);
     EXPECT_EQ(ombrisa::readThreshold(file("settings.ini")), 50);
 }
@@ -193,9 +194,11 @@ TEST_F(FilesTest, SavedSettingsAndAFailedSave) {
     g().stroke.threshold = 90;
     g().savesettings();
     EXPECT_EQ(read("settings.ini"), " 90 \r\n 0 \r\n 0 \r\n");
-    std::filesystem::create_directory(file("settings.ini.tmp"));
     g().stroke.threshold = 110;
-    g().savesettings();  // reported, not thrown
+    {
+        const test_support::FileSizeLimit full(1);
+        g().savesettings();  // reported, not thrown
+    }
     EXPECT_EQ(read("settings.ini"), " 90 \r\n 0 \r\n 0 \r\n");
     ASSERT_EQ(problems.size(), 1u);
     EXPECT_NE(problems[0].find("settings.ini"), std::string::npos);

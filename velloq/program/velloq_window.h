@@ -95,6 +95,8 @@ class VelloqWindow final : public platform::ProgramWindow {
     common::SoundSlots soundbuffers_;
     OneShotSounds oneShots_;
     bool titleShown_ = true;
+    // progress.ini was there but could not be read: it is never saved over.
+    bool progressKept_ = false;
 };
 
 }  // namespace velloq

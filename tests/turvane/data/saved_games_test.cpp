@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "data_fixtures.h"
+#include "tests/support/file_size_limit.h"
 
 namespace {
 
@@ -277,12 +278,12 @@ TEST_F(SavedGamesTest, EmptyLinesReadAsZeroAndBlanksAreIgnored) {
 
 TEST_F(SavedGamesTest, AFailedSaveKeepsThePreviousSlot) {
     const std::string before = readFile(folder.file("slot3"));
-    std::filesystem::create_directory(
-        folder.file("slot3.tmp"));  // the temporary file cannot be made
     GameState changed = saved;
     changed.game.money = 1;
-    const auto error = savegame(changed, 3, folder.path());
-    EXPECT_TRUE(error);
+    {
+        const test_support::FileSizeLimit full(1);
+        EXPECT_TRUE(savegame(changed, 3, folder.path()));
+    }
     EXPECT_EQ(readFile(folder.file("slot3")), before);
     EXPECT_TRUE(savegame(changed, 7, folder.path()));
     EXPECT_TRUE(savegame(changed, 1, folder.file("no/such/folder")));

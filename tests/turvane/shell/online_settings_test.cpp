@@ -45,7 +45,7 @@ class SettingsFolder : public ::testing::Test {
 constexpr fs::perms kOwnerOnly = fs::perms::owner_read | fs::perms::owner_write;
 
 TEST_F(SettingsFolder, AMissingFileGivesEmptySettingsAndAnOwnerOnlyTemplate) {
-    const OnlineSettings settings = loadSettings(folder());
+    const OnlineSettings settings = loadSettings(folder()).settings;
     EXPECT_TRUE(settings.webhost.empty());
     EXPECT_TRUE(settings.ftppassword.empty());
     ASSERT_TRUE(fs::exists(file()));
@@ -60,7 +60,7 @@ TEST_F(SettingsFolder, ReadsNamedValuesAndTakesTheFileFromOthers) {
         "ftpuser=keeper\nftppassword=se=cret\nunknown=1\nno equals sign\n",
         fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
             fs::perms::others_read);
-    const OnlineSettings s = loadSettings(folder());
+    const OnlineSettings s = loadSettings(folder()).settings;
     EXPECT_EQ(s.webhost, "https://scores.example.org");
     EXPECT_EQ(s.ftphost, "ftp.example.org");
     EXPECT_EQ(s.ftpuser, "keeper");
@@ -73,7 +73,7 @@ TEST_F(SettingsFolder, SavedSettingsReadBackAndStayTheOwners) {
     const OnlineSettings saved{"example.org", "ftp.example.org", "keeper", "pw"};
     ASSERT_TRUE(saveSettings(folder(), saved));
     EXPECT_EQ(perms(), kOwnerOnly);
-    const OnlineSettings read = loadSettings(folder());
+    const OnlineSettings read = loadSettings(folder()).settings;
     EXPECT_EQ(read.webhost, saved.webhost);
     EXPECT_EQ(read.ftphost, saved.ftphost);
     EXPECT_EQ(read.ftpuser, saved.ftpuser);
