@@ -265,6 +265,18 @@ TEST_F(SavedGamesTest, DamagedFilesAreRefusedWithoutTouchingTheGame) {
     }
 }
 
+TEST_F(SavedGamesTest, ASlotFarLargerThanAnyGameIsRefusedUnread) {
+    // The whole saved game, then a gigabyte of nothing (sparse).
+    std::filesystem::resize_file(folder.file("slot3"), std::uintmax_t{1} << 30);
+    GameState loaded = otherGame();
+    const GameState before = loaded;
+    const LoadResult result = harness.load(loaded, 3, folder.path());
+    EXPECT_EQ(result.status, LoadResult::Status::kDamaged);
+    EXPECT_NE(result.error.find("too large"), std::string::npos) << result.error;
+    EXPECT_EQ(loaded.game, before.game);
+    EXPECT_TRUE(harness.gameTick.enabled());
+}
+
 TEST_F(SavedGamesTest, EmptyLinesReadAsZeroAndBlanksAreIgnored) {
     std::vector<std::string> edited = lines;
     edited[Layout::kWaveclock] = "";  // waveclock 0

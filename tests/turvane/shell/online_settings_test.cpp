@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "tests/support/unreadable_file.h"
 #include "turvane/shell/update_handover.h"
 
 namespace turvane {
@@ -81,6 +82,17 @@ TEST_F(SettingsFolder, SavedSettingsReadBackAndStayTheOwners) {
     const platform::FtpAccount account = ftpAccount(read);
     EXPECT_EQ(account.port, 21);
     EXPECT_EQ(account.password, "pw");
+}
+
+TEST_F(SettingsFolder, AFileThatCannotBeReadIsLeftAsItIs) {
+    for (const auto& [way, reason] : test_support::unreadableWays()) {
+        test_support::makeUnreadable(file(), way, "webhost=example.org\nftppassword=pw\n");
+        const test_support::FileIdentity before = test_support::identityOf(file());
+        const LoadedSettings loaded = loadSettings(folder());
+        EXPECT_EQ(loaded.unreadable, reason);
+        EXPECT_TRUE(loaded.settings.webhost.empty()) << reason;
+        EXPECT_EQ(test_support::identityOf(file()), before) << "no template over it: " << reason;
+    }
 }
 
 TEST(WebAddress, PlainHttpForABareHostAndOnlyHttpOrHttps) {
