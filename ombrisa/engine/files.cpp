@@ -13,7 +13,8 @@ namespace {
 
 // Three numbers a line each; any hand-edited form of them fits the small cap.
 constexpr std::uint64_t kNumbersFileCap = platform::kSmallFileCap;
-// Ten paths of up to 200 points, with their names: under 64 KB.
+// Ten paths of up to 200 points of two coordinates, each under 12 bytes
+// with its separator: under 50 KB, of which sixteen times, rounded up.
 constexpr std::uint64_t kWaypointsFileCap = 1024 * 1024;
 
 // The file's values, or nothing when it is missing or cannot be read (then

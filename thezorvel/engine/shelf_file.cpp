@@ -118,7 +118,7 @@ ShelfRead loadShelfFile(const std::string& path, EntryStore& store) {
     store.clear();
     const platform::FileRead file = platform::readBoundedFile(path, kShelfFileCap);
     if (file.status == platform::FileRead::Status::Missing) return {};
-    if (!file.read()) return ShelfRead{true, false, file.reason};
+    if (!file.read()) return ShelfRead{false, false, file.reason};
     const ShelfRead read = readShelfText(file.bytes, store);
     if (read.damaged) keepDamagedCopy(path);
     return read;
