@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "platform/core/bounded_read.h"
 #include "platform/core/numbers.h"
 #include "platform/core/textfile.h"
 
@@ -10,13 +11,23 @@ namespace ombrisa {
 
 namespace {
 
-std::optional<platform::TextFileReader> openIfPresent(const std::string& path) {
-    if (!platform::fileExists(path)) return std::nullopt;
-    try {
-        return platform::TextFileReader(path);
-    } catch (const platform::FileError&) {
-        return std::nullopt;  // unreadable counts as missing: the defaults stand
+// Three numbers a line each; any hand-edited form of them fits the small cap.
+constexpr std::uint64_t kNumbersFileCap = platform::kSmallFileCap;
+// Ten paths of up to 200 points of two coordinates, each under 12 bytes
+// with its separator: under 50 KB, of which sixteen times, rounded up.
+constexpr std::uint64_t kWaypointsFileCap = 1024 * 1024;
+
+// The file's values, or nothing when it is missing or cannot be read (then
+// the defaults stand, and `unreadable` says why the file could not be read).
+std::optional<platform::TextFileReader> openIfPresent(const std::string& path,
+                                                      std::string* unreadable) {
+    platform::FileRead file = platform::readBoundedFile(path, kNumbersFileCap);
+    if (file.status == platform::FileRead::Status::Missing) return std::nullopt;
+    if (!file.read()) {
+        if (unreadable) *unreadable = file.reason;
+        return std::nullopt;
     }
+    return platform::TextFileReader::fromText(std::move(file.bytes));
 }
 
 // Reads the next value into `value` unless the file has ended; stored values
@@ -33,9 +44,9 @@ int heldToBestRange(int level) {
 
 }  // namespace
 
-BestLevels readProgress(const std::string& path) {
+BestLevels readProgress(const std::string& path, std::string* unreadable) {
     BestLevels best;
-    if (auto in = openIfPresent(path)) {
+    if (auto in = openIfPresent(path, unreadable)) {
         readWhole(*in, best.besteasy);
         readWhole(*in, best.bestmedium);
         readWhole(*in, best.besthard);
@@ -54,9 +65,9 @@ void writeProgress(const std::string& path, const BestLevels& best) {
     out.commit();
 }
 
-int readThreshold(const std::string& path) {
+int readThreshold(const std::string& path, std::string* unreadable) {
     int threshold = kDefaultThreshold;
-    if (auto in = openIfPresent(path)) readWhole(*in, threshold);
+    if (auto in = openIfPresent(path, unreadable)) readWhole(*in, threshold);
     if (threshold < kMinThreshold || threshold > kMaxThreshold) threshold = kDefaultThreshold;
     return threshold;
 }
@@ -89,12 +100,10 @@ class WaypointsReader {
 
   private:
     platform::TextFileReader open(const std::string& path) {
-        if (!platform::fileExists(path)) fail("the file is missing");
-        try {
-            return platform::TextFileReader(path);
-        } catch (const platform::FileError&) {
-            fail("the file cannot be read");
-        }
+        platform::FileRead file = platform::readBoundedFile(path, kWaypointsFileCap);
+        if (file.status == platform::FileRead::Status::Missing) fail("the file is missing");
+        if (!file.read()) fail("the file cannot be read (" + file.reason + ")");
+        return platform::TextFileReader::fromText(std::move(file.bytes));
     }
 
     [[noreturn]] void fail(const std::string& why) const {

@@ -23,14 +23,16 @@ struct BestLevels {
 };
 
 // A missing or empty file gives 1 for each; a short one keeps 1 for the
-// levels it lacks; values are held to 1 to 11.
-BestLevels readProgress(const std::string& path);
+// levels it lacks; values are held to 1 to 11. A file that is there but
+// cannot be read (or is far too large) gives the defaults too, and its
+// reason in `unreadable`.
+BestLevels readProgress(const std::string& path, std::string* unreadable = nullptr);
 // Throws platform::FileError when the file cannot be written.
 void writeProgress(const std::string& path, const BestLevels& best);
 
 // The stroke threshold: 10 when the file is missing or empty, or when its
-// value lies outside 10 to 190.
-int readThreshold(const std::string& path);
+// value lies outside 10 to 190. `unreadable` as for readProgress.
+int readThreshold(const std::string& path, std::string* unreadable = nullptr);
 void writeSettings(const std::string& path, int threshold);  // throws platform::FileError
 
 void writeVersion(const std::string& path, const std::string& version);  // throws

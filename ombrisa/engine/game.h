@@ -176,6 +176,8 @@ class Game {
     void rewardspell();
     void playsoundmapof(int spell);
     void saveprogress();
+    // True (and reported) when start-up could not read the file `name`.
+    bool keptUnread(const std::string& name, const std::string& unreadable);
     double pathX(int path, int point) const;
     double pathY(int path, int point) const;
     std::string soundPath(std::string_view file) const;  // the test panel's sounds/
@@ -185,7 +187,12 @@ class Game {
     Services s_;
     common::BlockingWait wait_;
     std::set<std::string> unloadable_;  // sound files already reported
+<<<<<<< HEAD
     bool beaconRestarting_ = false;     // a restart's wait is running
+=======
+    bool progressKept_ = false;         // progress.ini left unread: never saved over
+    bool settingsKept_ = false;         // settings.ini likewise
+>>>>>>> saves
     platform::Timer Timer1;
 };
 

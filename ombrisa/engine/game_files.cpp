@@ -1,6 +1,7 @@
 // The game's files: what start-up reads (with the start values and sounds the
 // first tick needs), and the saves that follow a new best level or threshold.
-// A save that fails is reported and the game goes on with what it holds.
+// A save that fails is reported and the game goes on with what it holds. A
+// file that was there at start but could not be read is never saved over.
 #include "ombrisa/engine/files.h"
 #include "ombrisa/engine/game.h"
 #include "platform/core/textfile.h"
@@ -42,11 +43,15 @@ void Game::loadfiles() {
     // In place for the first level, not played.
     loadStartSound(musicslot, sound2(musicLoopFile(1)));
     paths = readWaypoints(s_.folder + "/waypoints.txt");
-    const BestLevels best = readProgress(s_.folder + "/progress.ini");
+    std::string unreadable;
+    const BestLevels best = readProgress(s_.folder + "/progress.ini", &unreadable);
+    progressKept_ = keptUnread("progress.ini", unreadable);
     levels.besteasy = best.besteasy;
     levels.bestmedium = best.bestmedium;
     levels.besthard = best.besthard;
-    stroke.threshold = readThreshold(s_.folder + "/settings.ini");
+    unreadable.clear();
+    stroke.threshold = readThreshold(s_.folder + "/settings.ini", &unreadable);
+    settingsKept_ = keptUnread("settings.ini", unreadable);
     levels.maxlevel = levels.besteasy;
     training.waypoint = 1;
     training.mapnum = kSpellCount;
@@ -64,7 +69,15 @@ void Game::loadfiles() {
     menu.menuitem = 0;
 }
 
+bool Game::keptUnread(const std::string& name, const std::string& unreadable) {
+    if (unreadable.empty()) return false;
+    report(name + " could not be read: " + unreadable +
+           ". Its defaults hold for this run, and it will not be saved.");
+    return true;
+}
+
 void Game::savesettings() {
+    if (settingsKept_) return;
     try {
         writeSettings(s_.folder + "/settings.ini", stroke.threshold);
     } catch (const platform::FileError& error) {
@@ -73,6 +86,7 @@ void Game::savesettings() {
 }
 
 void Game::saveprogress() {
+    if (progressKept_) return;
     try {
         writeProgress(s_.folder + "/progress.ini",
                       {levels.besteasy, levels.bestmedium, levels.besthard});

@@ -1,12 +1,11 @@
 #include "textfile.h"
 
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <utility>
 
-#include "numbers.h"
+#include "platform/core/bounded_read.h"
+#include "platform/core/numbers.h"
 
 namespace platform {
 
@@ -21,39 +20,30 @@ void notifyWrite(const std::string& path) {
     if (writeObserver()) writeObserver()(path);
 }
 
-bool isBlank(char c) { return c == ' ' || c == '\t'; }
+bool isBlank(char c) {
+    return c == ' ' || c == '\t';
+}
 
 }  // namespace
 
-void setFileWriteObserver(FileWriteObserver observer) { writeObserver() = std::move(observer); }
-
-TextFileWriter::TextFileWriter(std::string path)
-    : path_(std::move(path)), tempPath_(path_ + ".tmp") {}
-
-TextFileWriter::~TextFileWriter() {
-    if (!committed_) std::remove(tempPath_.c_str());
+void setFileWriteObserver(FileWriteObserver observer) {
+    writeObserver() = std::move(observer);
 }
+
+TextFileWriter::TextFileWriter(std::string path, FileAccess access)
+    : path_(std::move(path)), access_(access) {}
 
 void TextFileWriter::line(std::string_view text) {
     content_.append(text);
     content_.append("\r\n");
 }
 
-void TextFileWriter::number(double v) { line(printedNumber(v)); }
+void TextFileWriter::number(double v) {
+    line(printedNumber(v));
+}
 
 void TextFileWriter::commit() {
-    {
-        std::ofstream out(tempPath_, std::ios::binary | std::ios::trunc);
-        if (!out) throw FileError("cannot write " + path_);
-        out.write(content_.data(), static_cast<std::streamsize>(content_.size()));
-        out.flush();
-        if (!out) throw FileError("cannot write " + path_);
-    }
-    if (std::rename(tempPath_.c_str(), path_.c_str()) != 0) {
-        std::remove(tempPath_.c_str());
-        throw FileError("cannot replace " + path_);
-    }
-    committed_ = true;
+    saveFileAtomically(path_, content_, access_);
     notifyWrite(path_);
 }
 
@@ -66,12 +56,18 @@ void appendLine(const std::string& path, std::string_view text) {
     notifyWrite(path);
 }
 
-std::string readWholeFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw FileError("cannot open " + path);
-    std::ostringstream content;
-    content << in.rdbuf();
-    return content.str();
+std::string readWholeFile(const std::string& path, std::uint64_t maxBytes) {
+    FileRead read = readBoundedFile(path, maxBytes);
+    switch (read.status) {
+        case FileRead::Status::Read:
+            return std::move(read.bytes);
+        case FileRead::Status::Missing:
+            throw FileError("cannot open " + path);
+        case FileRead::Status::Unreadable:
+        case FileRead::Status::TooLarge:
+            break;
+    }
+    throw FileError("cannot read " + path + ": " + read.reason);
 }
 
 bool fileExists(const std::string& path) {
@@ -79,7 +75,8 @@ bool fileExists(const std::string& path) {
     return std::filesystem::is_regular_file(path, ec);
 }
 
-TextFileReader::TextFileReader(const std::string& path) : text_(readWholeFile(path)) {}
+TextFileReader::TextFileReader(const std::string& path, std::uint64_t maxBytes)
+    : text_(readWholeFile(path, maxBytes)) {}
 
 TextFileReader TextFileReader::fromText(std::string text) {
     TextFileReader reader;
@@ -133,7 +130,9 @@ std::string TextFileReader::field() {
     return value;
 }
 
-double TextFileReader::number() { return val(field()); }
+double TextFileReader::number() {
+    return val(field());
+}
 
 std::string TextFileReader::lineText() {
     if (pos_ >= text_.size()) throw FileError("Input past end of file");

@@ -4,29 +4,27 @@
 // both CR LF and LF accepted. Saves never leave a half-written file behind.
 #pragma once
 
+#include <cstdint>
 #include <functional>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
 
-namespace platform {
+#include "platform/core/atomic_save.h"
+#include "platform/core/bounded_read.h"
 
-struct FileError : std::runtime_error {
-    using std::runtime_error::runtime_error;
-};
+namespace platform {
 
 // Told of every file a program writes (the scenario runner prints these).
 using FileWriteObserver = std::function<void(const std::string& path)>;
 void setFileWriteObserver(FileWriteObserver observer);
 
-// Writes to a temporary file beside the target and renames it over the target
-// on commit(), so a crash or a full disk leaves the old file whole. A writer
-// destroyed without commit() removes its temporary file.
+// Gathers the lines and saves them whole on commit() (saveFileAtomically), so
+// a crash or a full disk leaves the old file whole. A writer destroyed
+// without commit() changes nothing on disk.
 class TextFileWriter {
-public:
-    explicit TextFileWriter(std::string path);  // throws FileError
-    ~TextFileWriter();
+  public:
+    explicit TextFileWriter(std::string path, FileAccess access = FileAccess::Usual);
     TextFileWriter(const TextFileWriter&) = delete;
     TextFileWriter& operator=(const TextFileWriter&) = delete;
 
@@ -34,11 +32,10 @@ public:
     void number(double v);             // the print statement's form, then CR LF
     void commit();                     // throws FileError
 
-private:
+  private:
     std::string path_;
-    std::string tempPath_;
+    FileAccess access_;
     std::string content_;
-    bool committed_ = false;
 };
 
 // Appends lines to a log file, creating it when missing (CR LF line ends).
@@ -46,8 +43,9 @@ void appendLine(const std::string& path, std::string_view text);
 
 // A whole file read into memory, then consumed value by value or line by line.
 class TextFileReader {
-public:
-    explicit TextFileReader(const std::string& path);  // throws FileError
+  public:
+    // Throws FileError, also for a file larger than `maxBytes` (see bounded_read.h).
+    explicit TextFileReader(const std::string& path, std::uint64_t maxBytes = kLargestFileCap);
     static TextFileReader fromText(std::string text);
 
     bool eof() const;  // nothing but blank line ends left
@@ -61,7 +59,7 @@ public:
     // All remaining lines.
     std::vector<std::string> lines();
 
-private:
+  private:
     TextFileReader() = default;
     void skipFieldEnd();
     std::string text_;
@@ -69,6 +67,8 @@ private:
 };
 
 bool fileExists(const std::string& path);
-std::string readWholeFile(const std::string& path);  // throws FileError
+// The whole file, refused (FileError) when it cannot be read or is larger
+// than `maxBytes`. A reader of outside files names the cap of its kind.
+std::string readWholeFile(const std::string& path, std::uint64_t maxBytes = kLargestFileCap);
 
 }  // namespace platform

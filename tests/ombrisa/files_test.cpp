@@ -10,6 +10,8 @@
 
 #include "platform/core/textfile.h"
 #include "tests/ombrisa/game_fixture.h"
+#include "tests/support/file_size_limit.h"
+#include "tests/support/unreadable_file.h"
 
 namespace ombrisa_test {
 namespace {
@@ -98,7 +100,7 @@ TEST_F(FilesTest, SettingsRoundTrip) {
 
 TEST_F(FilesTest, WritesThatFailThrowAndLeaveTheOldFile) {
     write("settings.ini", " 50 \r\n 0 \r\n 0 \r\n");
-    std::filesystem::create_directory(file("settings.ini.tmp"));  // the temporary cannot be made
+    const test_support::FileSizeLimit full(1);
     EXPECT_THROW(ombrisa::writeSettings(file("settings.ini"), 70), platform::FileError);
     EXPECT_EQ(ombrisa::readThreshold(file("settings.ini")), 50);
 }
@@ -189,13 +191,62 @@ TEST_F(FilesTest, StartUpStopsOnBadWaypoints) {
     EXPECT_THROW(g().loadfiles(), ombrisa::WaypointsError);
 }
 
+// progress.ini and settings.ini there at start but unreadable: the defaults
+// hold, the reason is reported, and neither file is ever saved over.
+class UnreadStartFiles : public FilesTest,
+                         public ::testing::WithParamInterface<test_support::UnreadableWay> {};
+
+TEST_P(UnreadStartFiles, AreReportedAndNeverSavedOver) {
+    const auto [way, reason] = GetParam();
+    write("waypoints.txt", tenPaths());
+    test_support::makeUnreadable(file("progress.ini"), way, "5\r\n5\r\n5\r\n");
+    test_support::makeUnreadable(file("settings.ini"), way, "150\r\n0\r\n0\r\n");
+    const auto progress = test_support::identityOf(file("progress.ini"));
+    const auto settings = test_support::identityOf(file("settings.ini"));
+    g().startvalues();
+    g().loadfiles();
+    EXPECT_EQ(g().levels.besteasy, 1);
+    EXPECT_EQ(g().stroke.threshold, 10);
+    const std::string kept = ". Its defaults hold for this run, and it will not be saved.";
+    EXPECT_EQ(problems, (std::vector<std::string>{
+                            "progress.ini could not be read: " + std::string(reason) + kept,
+                            "settings.ini could not be read: " + std::string(reason) + kept}));
+
+    g().stroke.threshold = 90;
+    g().savesettings();
+    playLevel(2, 1);
+    g().levels.maxlevel = 2;
+    g().levelpassed();  // a new best level
+    EXPECT_EQ(g().levels.besteasy, 3) << "it still counts for this run";
+    EXPECT_EQ(test_support::identityOf(file("progress.ini")), progress);
+    EXPECT_EQ(test_support::identityOf(file("settings.ini")), settings);
+    EXPECT_EQ(problems.size(), 2u);
+}
+
+INSTANTIATE_TEST_SUITE_P(EachWay, UnreadStartFiles,
+                         ::testing::ValuesIn(test_support::unreadableWays()));
+
+TEST_F(FilesTest, WaypointsFarLargerThanTenPathsAreRefusedUnread) {
+    write("waypoints.txt", tenPaths());
+    std::filesystem::resize_file(file("waypoints.txt"), std::uintmax_t{1} << 30);
+    std::string refusal;
+    try {
+        ombrisa::readWaypoints(file("waypoints.txt"));
+    } catch (const ombrisa::WaypointsError& error) {
+        refusal = error.what();
+    }
+    EXPECT_NE(refusal.find("cannot be read (the file is too large)"), std::string::npos) << refusal;
+}
+
 TEST_F(FilesTest, SavedSettingsAndAFailedSave) {
     g().stroke.threshold = 90;
     g().savesettings();
     EXPECT_EQ(read("settings.ini"), " 90 \r\n 0 \r\n 0 \r\n");
-    std::filesystem::create_directory(file("settings.ini.tmp"));
     g().stroke.threshold = 110;
-    g().savesettings();  // reported, not thrown
+    {
+        const test_support::FileSizeLimit full(1);
+        g().savesettings();  // reported, not thrown
+    }
     EXPECT_EQ(read("settings.ini"), " 90 \r\n 0 \r\n 0 \r\n");
     ASSERT_EQ(problems.size(), 1u);
     EXPECT_NE(problems[0].find("settings.ini"), std::string::npos);

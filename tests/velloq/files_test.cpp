@@ -363,6 +363,32 @@ TEST(VelloqSaveFile, LoadingNeedsAnExistingPlainFile) {
     }
 }
 
+TEST(VelloqSaveFile, AFileFarLargerThanAnySaveOrMapIsRefusedUnread) {
+    SavedGame a("oversized");
+    const std::string before = a.saved("before");
+    writeBytes(a.file("huge"), a.saved("huge"));
+    writeBytes(a.file("map7"), joinLines(tinyMap()));
+    // Whole and valid at their starts: only their size refuses them.
+    for (const char* name : {"huge", "map7"})
+        fs::resize_file(a.file(name), std::uintmax_t{1} << 30);
+
+    const FileOutcome save = a.game.loadgame("huge");
+    EXPECT_FALSE(save.ok);
+    EXPECT_EQ(save.spoken,
+              "That file is not a Velloq saved game, or it is damaged.  Nothing was loaded.");
+    const FileOutcome map = a.game.beginmission(7);
+    EXPECT_FALSE(map.ok);
+    EXPECT_EQ(map.spoken, "The map file map7 is damaged, so the mission cannot start.");
+    EXPECT_EQ(a.saved("after"), before);
+}
+
+TEST(VelloqSaveFile, SavingNeverTouchesAPlayersOtherFiles) {
+    SavedGame a("other_files");
+    for (const char* name : {"a.tmp", ".a.tmp"}) writeBytes(a.file(name), name);
+    a.saved("a");
+    for (const char* name : {"a.tmp", ".a.tmp"}) EXPECT_EQ(readBytes(a.file(name)), name);
+}
+
 TEST(VelloqSaveFile, AFailedSaveSaysSo) {
     SavedGame a("failed_save");
     Game g(a.path + "/no such folder");

@@ -35,7 +35,13 @@ std::string Launcher::programFile(const std::string& name) const {
 }
 
 void Launcher::loadshelf(int tempsilent) {
-    loadShelfFile(programFile(kShelfFile), store);
+    const ShelfRead read = loadShelfFile(programFile(kShelfFile), store);
+    if (!read.unreadable.empty()) {
+        shelfKept_ = true;
+        log.add("shelf.ini could not be read: " + read.unreadable);
+        sayit("Your entries could not be read: " + read.unreadable +
+              ". Changes will not be saved.");
+    }
     store.selected = firstSelection(store);
     FadeState& fade = fader.state();
     fade.channel = PreviewFader::theother(fade.channel);
@@ -48,6 +54,7 @@ void Launcher::loadshelf(int tempsilent) {
 }
 
 bool Launcher::saveshelf() {
+    if (shelfKept_) return false;
     try {
         saveShelfFile(programFile(kShelfFile), store);
         return true;
@@ -60,6 +67,11 @@ bool Launcher::saveshelf() {
 
 void Launcher::loadprogress() {
     const SettingsRead read = loadSpeechSettings(programFile(kProgressFile));
+    if (!read.unreadable.empty()) {
+        progressKept_ = true;
+        log.add("progress2.ini could not be read: " + read.unreadable +
+                ". The speech settings will not be saved.");
+    }
     if (!read.found) return;
     speech.takeSettings(read.settings);
     try {
@@ -70,6 +82,7 @@ void Launcher::loadprogress() {
 }
 
 void Launcher::saveprogress() {
+    if (progressKept_) return;
     saveSpeechSettings(programFile(kProgressFile), speech.settings());
 }
 

@@ -31,10 +31,11 @@ class Launcher {
     // the silent file without a fade when it is 1. Enables Timer1.
     void loadshelf(int tempsilent);
     // Rewrites shelf.ini whole. A failure is logged and spoken; the entries
-    // stay in memory for the next try. False when the file was not written.
+    // stay in memory for the next try. False when the file was not written,
+    // as for the whole run when loadshelf could not read it.
     bool saveshelf();
     // Reads progress2.ini when it exists (the defaults stay otherwise) and
-    // gives its rate to the voice.
+    // gives its rate to the voice. One that cannot be read is never saved over.
     void loadprogress();
     // Rewrites progress2.ini; throws platform::FileError.
     void saveprogress();
@@ -50,6 +51,10 @@ class Launcher {
   private:
     platform::Platform& platform_;
     std::string folder_;
+    // Files that were there at start but could not be read: they are kept as
+    // they are, never replaced by what this run holds.
+    bool shelfKept_ = false;
+    bool progressKept_ = false;
 
   public:
     ErrorLog log;

@@ -4,6 +4,7 @@
 #include <optional>
 #include <vector>
 
+#include "platform/core/bounded_read.h"
 #include "platform/core/numbers.h"
 #include "platform/core/textfile.h"
 #include "thezorvel/engine/file_paths.h"
@@ -12,6 +13,11 @@
 namespace thezorvel {
 
 namespace {
+
+// 999 entries whose five texts are each as long as a path may be (4,096
+// bytes) come to 20 MB; a shelf of ordinary entries to 1.4 MB at most, which
+// sixteen times over is about the same.
+constexpr std::uint64_t kShelfFileCap = 32 * 1024 * 1024;
 
 // Line offsets inside an entry's ten lines.
 enum EntryLine : int {
@@ -45,7 +51,7 @@ std::string singleLine(std::string text) {
 
 ShelfRead readShelfText(std::string_view text, EntryStore& store) {
     const std::vector<std::string> lines = splitLines(text);
-    ShelfRead result{true, false};
+    ShelfRead result{true, false, {}};
     NumberReader numbers;
 
     const int complete = static_cast<int>(std::min<std::size_t>(
@@ -110,14 +116,10 @@ std::string shelfText(const EntryStore& store) {
 
 ShelfRead loadShelfFile(const std::string& path, EntryStore& store) {
     store.clear();
-    if (!pathfix(path)) return {};
-    std::string text;
-    try {
-        text = platform::readWholeFile(path);
-    } catch (const platform::FileError&) {
-        return ShelfRead{false, true};
-    }
-    const ShelfRead read = readShelfText(text, store);
+    const platform::FileRead file = platform::readBoundedFile(path, kShelfFileCap);
+    if (file.status == platform::FileRead::Status::Missing) return {};
+    if (!file.read()) return ShelfRead{false, false, file.reason};
+    const ShelfRead read = readShelfText(file.bytes, store);
     if (read.damaged) keepDamagedCopy(path);
     return read;
 }

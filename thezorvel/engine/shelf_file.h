@@ -13,8 +13,9 @@ namespace thezorvel {
 inline constexpr int kLinesPerEntry = 10;
 
 struct ShelfRead {
-    bool found = false;    // the file was there (and readable)
-    bool damaged = false;  // something did not parse, or the file ended early
+    bool found = false;      // the file was there (and readable)
+    bool damaged = false;    // something did not parse, or the file ended early
+    std::string unreadable;  // why a file that is there could not be read
 };
 
 // Fills the store's tables and count from a file's text; the selection and
@@ -28,7 +29,9 @@ ShelfRead readShelfText(std::string_view text, EntryStore& store);
 std::string shelfText(const EntryStore& store);
 
 // Reads the file at `path` into an emptied store. A missing file gives an
-// empty store; a damaged or unreadable one keeps a copy beside it first.
+// empty store; a damaged one keeps a copy beside it first. One that cannot be
+// read (its rights, a folder in its place, an I/O error, a size no shelf has)
+// gives an empty store and says why in `unreadable`.
 ShelfRead loadShelfFile(const std::string& path, EntryStore& store);
 
 // Replaces the file whole through a temporary file, so a crash or a full

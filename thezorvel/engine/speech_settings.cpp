@@ -3,6 +3,7 @@
 #include <optional>
 #include <vector>
 
+#include "platform/core/bounded_read.h"
 #include "platform/core/numbers.h"
 #include "platform/core/textfile.h"
 #include "thezorvel/engine/file_paths.h"
@@ -55,13 +56,14 @@ SettingsRead readSpeechSettingsText(std::string_view text) {
 }
 
 SettingsRead loadSpeechSettings(const std::string& path) {
-    if (!pathfix(path)) return {};
-    SettingsRead read;
-    try {
-        read = readSpeechSettingsText(platform::readWholeFile(path));
-    } catch (const platform::FileError&) {
-        read.damaged = true;
+    const platform::FileRead file = platform::readBoundedFile(path, platform::kSmallFileCap);
+    if (file.status == platform::FileRead::Status::Missing) return {};
+    if (!file.read()) {
+        SettingsRead unread;
+        unread.unreadable = file.reason;
+        return unread;
     }
+    SettingsRead read = readSpeechSettingsText(file.bytes);
     if (read.damaged) keepDamagedCopy(path);
     return read;
 }

@@ -23,13 +23,15 @@ struct SettingsRead {
     SpeechSettings settings;
     bool found = false;
     bool damaged = false;
+    std::string unreadable;  // why a file that is there could not be read
 };
 
 // A mode outside 0..3 or a rate outside 1..10 is damage and takes the
 // default: either would leave the program silent or failing on every text.
 SettingsRead readSpeechSettingsText(std::string_view text);
 
-// Missing file: the defaults. A damaged one keeps a copy beside it.
+// Missing file: the defaults. A damaged one keeps a copy beside it. One that
+// cannot be read gives the defaults and says why in `unreadable`.
 SettingsRead loadSpeechSettings(const std::string& path);
 // Throws platform::FileError.
 void saveSpeechSettings(const std::string& path, const SpeechSettings& settings);

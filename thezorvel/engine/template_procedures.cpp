@@ -4,6 +4,7 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "platform/core/bounded_read.h"
 #include "platform/core/numbers.h"
 #include "platform/core/textfile.h"
 #include "thezorvel/engine/launcher_keys.h"
@@ -21,6 +22,8 @@ constexpr double kHearingRange = 16;
 constexpr double kPanPerStep = 1500;
 constexpr double kFarthestPan = 10000;
 constexpr double kQuietest = -5000;
+// A saved game is three short values: any file beyond the small cap is not one.
+constexpr std::uint64_t kGameFileCap = platform::kSmallFileCap;
 constexpr const char* kLoadPrompt = "Enter the file name to load, or leave blank to cancel.";
 
 // A file name without a folder: the template's files stay in the program folder.
@@ -80,7 +83,7 @@ double TemplateProcedures::quickcos(double temp) {
 
 void TemplateProcedures::fixfile(const std::string& tempm) {
     try {
-        const std::string text = platform::readWholeFile(tempm);
+        const std::string text = platform::readWholeFile(tempm, kGameFileCap);
         platform::TextFileWriter out(tempm);
         for (const std::string& line : runtimeLines(text)) {
             std::size_t start = 0;
@@ -170,7 +173,7 @@ std::string TemplateProcedures::gameFile(const std::string& name) const {
 }
 
 void TemplateProcedures::readGame(const std::string& path) {
-    platform::TextFileReader in(path);
+    platform::TextFileReader in(path, kGameFileCap);
     in.field();
     z_.speech.state().progress3 = in.field();
     in.field();
@@ -183,7 +186,7 @@ void TemplateProcedures::loadgame(const std::string& tempm) {
         return;
     }
     try {
-        if (hasBareLineFeed(platform::readWholeFile(path))) fixfile(path);
+        if (hasBareLineFeed(platform::readWholeFile(path, kGameFileCap))) fixfile(path);
         readGame(path);
     } catch (const std::exception& e) {
         z_.log.add(std::string("error in loadgame: ") + e.what());

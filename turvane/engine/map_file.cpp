@@ -3,11 +3,15 @@
 #include <cmath>
 #include <vector>
 
-#include "platform/core/textfile.h"
+#include "platform/core/bounded_read.h"
 
 namespace turvane {
 
 namespace {
+
+// A map of the largest size holds 888 values of a few digits (under 8 KB):
+// sixteen times that, rounded up.
+constexpr std::uint64_t kMapFileCap = 128 * 1024;
 
 bool isSeparator(char c) {
     return c == ',' || c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == 0x1a;
@@ -108,13 +112,11 @@ MapRead readMapText(std::string_view text) {
 }
 
 MapRead readMapFile(const std::string& path) {
-    std::string text;
-    try {
-        text = platform::readWholeFile(path);
-    } catch (const platform::FileError&) {
-        return {std::nullopt, path + " cannot be read"};
-    }
-    MapRead read = readMapText(text);
+    const platform::FileRead file = platform::readBoundedFile(path, kMapFileCap);
+    if (file.status == platform::FileRead::Status::TooLarge)
+        return {std::nullopt, path + ": the file is too large to be a map"};
+    if (!file.read()) return {std::nullopt, path + " cannot be read"};
+    MapRead read = readMapText(file.bytes);
     if (!read.map) read.error = path + ": " + read.error;
     return read;
 }

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 
+#include "platform/core/bounded_read.h"
 #include "platform/core/textfile.h"
 #include "turvane/engine/game_over.h"
 #include "turvane/engine/new_game.h"
@@ -355,28 +356,32 @@ SlotRead readSlotText(std::string_view text, const GameState& current) {
     return read;
 }
 
+namespace {
+
+// A full game (100 towers, 500 monsters, the largest map) writes about 7,000
+// values of up to 25 bytes, some 175 KB: sixteen times that, rounded up.
+constexpr std::uint64_t kSlotFileCap = 4 * 1024 * 1024;
+
+}  // namespace
+
 LoadResult loadgame(GameState& state, int temp, LoadServices& services, const std::string& folder) {
     auto tickOn = [&services](bool on) {
         if (services.gameTick) services.gameTick->setEnabled(on);
     };
     tickOn(false);
     const std::string path = slotFileName(temp, folder);
-    std::string text;
-    const bool exists = temp >= 1 && temp <= kSaveSlots && platform::fileExists(path);
-    if (exists) {
-        try {
-            text = platform::readWholeFile(path);
-        } catch (const platform::FileError& error) {
-            tickOn(true);
-            return {LoadResult::Status::kDamaged, error.what()};
-        }
-    }
-    if (!exists) {
+    platform::FileRead file;
+    if (temp >= 1 && temp <= kSaveSlots) file = platform::readBoundedFile(path, kSlotFileCap);
+    if (file.status == platform::FileRead::Status::Missing) {
         services.phrases.say("lifelost.wav", 5);
         tickOn(true);
         return {LoadResult::Status::kMissing, ""};
     }
-    SlotRead read = readSlotText(text, state);
+    if (!file.read()) {
+        tickOn(true);
+        return {LoadResult::Status::kDamaged, path + ": " + file.reason};
+    }
+    SlotRead read = readSlotText(file.bytes, state);
     if (read.status == SlotRead::Status::kDamaged) {
         tickOn(true);
         return {LoadResult::Status::kDamaged, read.error};

@@ -1,17 +1,19 @@
 #include "turvane/shell/online_settings.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
-#include <cstdio>
-#include <fstream>
+#include <sstream>
+
+#include "platform/core/atomic_save.h"
+#include "platform/core/bounded_read.h"
 
 namespace turvane {
 
 namespace {
 
 constexpr mode_t kOwnerOnly = S_IRUSR | S_IWUSR;
+// Four short lines and a comment (well under 4 KB): the small-file cap.
+constexpr std::uint64_t kSettingsFileCap = platform::kSmallFileCap;
 
 std::string settingsPath(const std::string& folder) {
     return folder + "/" + kSettingsFile;
@@ -47,53 +49,44 @@ std::string settingsText(const OnlineSettings& s) {
            "\nftppassword=" + s.ftppassword + "\n";
 }
 
-bool writeAll(int fd, const std::string& text) {
-    size_t done = 0;
-    while (done < text.size()) {
-        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-        if (n <= 0) return false;
-        done += static_cast<size_t>(n);
-    }
-    return true;
-}
-
 }  // namespace
 
-OnlineSettings loadSettings(const std::string& folder) {
+LoadedSettings loadSettings(const std::string& folder) {
     const std::string path = settingsPath(folder);
-    std::ifstream in(path, std::ios::binary);
-    OnlineSettings settings;
-    if (!in) {
-        saveSettings(folder, settings);
-        return settings;
+    const platform::FileRead file = platform::readBoundedFile(path, kSettingsFileCap);
+    LoadedSettings loaded;
+    if (file.status == platform::FileRead::Status::Missing) {
+        saveSettings(folder, loaded.settings);
+        return loaded;
+    }
+    if (!file.read()) {
+        // Left as it is: a template written over it would lose the account.
+        loaded.unreadable = file.reason;
+        return loaded;
     }
     keepToOwner(path);
+    std::istringstream in(file.bytes);
     std::string line;
     while (std::getline(in, line)) {
         line = trimmed(line);
         if (line.empty() || line[0] == '#') continue;
         const auto equals = line.find('=');
         if (equals == std::string::npos) continue;
-        take(settings, trimmed(line.substr(0, equals)), trimmed(line.substr(equals + 1)));
+        take(loaded.settings, trimmed(line.substr(0, equals)), trimmed(line.substr(equals + 1)));
     }
-    return settings;
+    return loaded;
 }
 
 bool saveSettings(const std::string& folder, const OnlineSettings& settings) {
-    const std::string path = settingsPath(folder);
-    const std::string temp = path + ".tmp";
-    // Created owner-only, so the password is never readable by others, not
-    // even for a moment.
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, kOwnerOnly);
-    if (fd < 0) return false;
-    fchmod(fd, kOwnerOnly);  // a leftover temporary file keeps its old mode otherwise
-    const bool written = writeAll(fd, settingsText(settings)) && fsync(fd) == 0;
-    const bool closed = ::close(fd) == 0;
-    if (!written || !closed || std::rename(temp.c_str(), path.c_str()) != 0) {
-        std::remove(temp.c_str());
+    try {
+        // Created owner-only, so the password is never readable by others,
+        // not even for a moment.
+        platform::saveFileAtomically(settingsPath(folder), settingsText(settings),
+                                     platform::FileAccess::OwnerOnly);
+        return true;
+    } catch (const platform::FileError&) {
         return false;
     }
-    return true;
 }
 
 std::string webAddress(const std::string& webhost, const std::string& path) {

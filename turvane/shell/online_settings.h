@@ -21,10 +21,16 @@ struct OnlineSettings {
     std::string ftppassword;
 };
 
+struct LoadedSettings {
+    OnlineSettings settings;
+    std::string unreadable;  // why a file that is there could not be read
+};
+
 // Reads the settings file of `folder`; a missing file gives empty settings
 // and is written as a template to fill in. A file that others can read is
-// made the owner's alone, since it holds a password.
-OnlineSettings loadSettings(const std::string& folder);
+// made the owner's alone, since it holds a password. One that cannot be read
+// (or is far too large) gives empty settings and is left untouched.
+LoadedSettings loadSettings(const std::string& folder);
 
 // Writes the settings file with owner-only permissions (through a temporary
 // file, so a failed write keeps the old one). False when it cannot.

@@ -3,6 +3,7 @@
 #include <array>
 #include <filesystem>
 
+#include "platform/core/bounded_read.h"
 #include "platform/core/textfile.h"
 #include "turvane/shell/top_ten_file.h"
 #include "turvane/shell/top_ten_online.h"
@@ -33,7 +34,8 @@ constexpr std::array<const char*, 13> kStateCaptions = {nullptr,
 // The runtime's free-format read of the file's first value.
 bool readsBackAsList(const std::string& path) {
     try {
-        platform::TextFileReader file(path);
+        // As large as a list reply may be (its 31 lines hold far less).
+        platform::TextFileReader file(path, platform::kSmallFileCap);
         return file.field() == "*";
     } catch (const platform::FileError&) {
         return false;

@@ -103,7 +103,11 @@ void swapInNewerUpdater(Shell& s) {
 
 void checkVersionOnline(Shell& s) {
     s.log.write("Checking online");
-    s.settings = loadSettings(s.folder);
+    const LoadedSettings loaded = loadSettings(s.folder);
+    if (!loaded.unreadable.empty())
+        s.log.write("settings.ini could not be read: " + loaded.unreadable +
+                    ". It is left as it is.");
+    s.settings = loaded.settings;
     if (s.settings.webhost.empty()) {
         s.log.write("No web host in settings.ini; version not checked.");
         finishLog(s);

@@ -1,6 +1,9 @@
 // Loading and saving through scratch states: a map or saved game is read
 // whole and checked before it replaces the running game, and a save lands by
 // replacing the old file only once it is written completely.
+#include <filesystem>
+
+#include "platform/core/bounded_read.h"
 #include "platform/core/textfile.h"
 #include "velloq/engine/game.h"
 #include "velloq/engine/mapfile.h"
@@ -9,6 +12,13 @@
 namespace velloq {
 
 namespace {
+
+// The largest map (100 x 100 named tiles, 20 characters over 1,000 ticks)
+// comes to about 1 MB, and a saved game adds 51 selves over 1,000 ticks, about
+// 3 MB in all: sixteen times each, rounded up. A larger file is refused from
+// its size, before a byte of it is read.
+constexpr std::uint64_t kMapFileCap = 16 * 1024 * 1024;
+constexpr std::uint64_t kSaveFileCap = 48 * 1024 * 1024;
 
 constexpr const char* kSaveFailed = "The game could not be saved.";
 constexpr const char* kSaveMissing = "That file cannot be found within the Velloq directory.";
@@ -24,16 +34,20 @@ std::string Game::mapPath(int mission) const {
 
 FileOutcome Game::readMapInto(State& scratch, int mission) const {
     const std::string name = "map" + std::to_string(mission);
+    const std::string damaged =
+        "The map file " + name + " is damaged, so the mission cannot start.";
+    platform::FileRead file = platform::readBoundedFile(mapPath(mission), kMapFileCap);
+    if (file.status == platform::FileRead::Status::TooLarge)
+        return FileOutcome::failure(damaged, file.reason);
+    if (!file.read())
+        return FileOutcome::failure(
+            "The map file " + name + " cannot be found in the Velloq directory.", file.reason);
     try {
-        platform::TextFileReader file(mapPath(mission));
-        LineReader in(file);
+        platform::TextFileReader text = platform::TextFileReader::fromText(std::move(file.bytes));
+        LineReader in(text);
         readMap(in, scratch);
-    } catch (const platform::FileError& e) {
-        return FileOutcome::failure(
-            "The map file " + name + " cannot be found in the Velloq directory.", e.what());
     } catch (const FileFormatError& e) {
-        return FileOutcome::failure(
-            "The map file " + name + " is damaged, so the mission cannot start.", e.what());
+        return FileOutcome::failure(damaged, e.what());
     }
     // The file's event values are never used: every mission starts with none.
     for (int i = 1; i <= kLastEvent; ++i) {
@@ -101,13 +115,20 @@ FileOutcome Game::savegame(std::string_view tempm) {
 FileOutcome Game::loadgame(std::string_view tempm) {
     if (auto refusal = saveNameRefusal(tempm)) return FileOutcome::failure(*refusal);
     const std::string path = folder_ + "/" + std::string(tempm);
-    if (!platform::fileExists(path)) return FileOutcome::failure(kSaveMissing);
-    std::string text;
-    try {
-        text = platform::readWholeFile(path);
-    } catch (const platform::FileError& e) {
-        return FileOutcome::failure(kSaveUnreadable, e.what());
+    platform::FileRead file = platform::readBoundedFile(path, kSaveFileCap);
+    switch (file.status) {
+        case platform::FileRead::Status::Missing:
+            return FileOutcome::failure(kSaveMissing);
+        case platform::FileRead::Status::Unreadable:
+            // A folder of that name is no file of that name.
+            if (std::filesystem::is_directory(path)) return FileOutcome::failure(kSaveMissing);
+            return FileOutcome::failure(kSaveUnreadable, file.reason);
+        case platform::FileRead::Status::TooLarge:
+            return FileOutcome::failure(kSaveDamaged, file.reason);
+        case platform::FileRead::Status::Read:
+            break;
     }
+    std::string text = std::move(file.bytes);
 
     auto scratch = std::make_unique<State>(*state_);
     try {

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "platform/api/voice.h"
+#include "platform/core/bounded_read.h"
 #include "platform/core/numbers.h"
 #include "platform/core/textfile.h"
 
@@ -23,10 +24,12 @@ std::optional<long long> wholeNumber(const std::string& field) {
 }  // namespace
 
 SettingsRead readSpeechSettings(const std::string& path) {
-    if (!platform::fileExists(path)) return {};
-    SettingsRead unreadable{SettingsFile::Unreadable, {}};
+    platform::FileRead file = platform::readBoundedFile(path, platform::kSmallFileCap);
+    if (file.status == platform::FileRead::Status::Missing) return {};
+    if (!file.read()) return {SettingsFile::Inaccessible, {}, file.reason};
+    SettingsRead unreadable{SettingsFile::Unreadable, {}, {}};
     try {
-        platform::TextFileReader in(path);
+        platform::TextFileReader in = platform::TextFileReader::fromText(std::move(file.bytes));
         const std::optional<long long> mode = wholeNumber(in.field());
         const std::optional<long long> rate = wholeNumber(in.field());
         if (!mode || !rate || *mode < 0 || *mode > 2) return unreadable;
@@ -34,7 +37,7 @@ SettingsRead readSpeechSettings(const std::string& path) {
         s.speechmode = static_cast<int>(*mode);
         s.rate = static_cast<int>(
             std::clamp<long long>(*rate, platform::Voice::kMinRate, platform::Voice::kMaxRate));
-        return {SettingsFile::Read, s};
+        return {SettingsFile::Read, s, {}};
     } catch (const platform::FileError&) {
         return unreadable;
     }

@@ -11,11 +11,15 @@ struct SpeechSettings {
     int rate = 3;
 };
 
-enum class SettingsFile { Missing, Read, Unreadable };
+// Unreadable: the file was read but its values were not settings.
+// Inaccessible: the file is there but could not be read at all (its rights, a
+// folder in its place, an I/O error, a size no settings file has).
+enum class SettingsFile { Missing, Read, Unreadable, Inaccessible };
 
 struct SettingsRead {
     SettingsFile file = SettingsFile::Missing;
     SpeechSettings settings;  // the defaults unless the file was read
+    std::string reason;       // why, when Inaccessible
 };
 
 // A file whose mode is not 0, 1 or 2 or whose values are not numbers gives

@@ -104,6 +104,12 @@ void VelloqWindow::writeVersionFile() {
 void VelloqWindow::loadSpeechSettings() {
     const SettingsRead read = readSpeechSettings(folderFile("progress.ini"));
     if (read.file == SettingsFile::Missing) return;
+    if (read.file == SettingsFile::Inaccessible) {
+        progressKept_ = true;
+        log_.line("progress.ini could not be read: " + read.reason +
+                  ". The default speech settings stay, and it will not be saved.");
+        return;
+    }
     if (read.file == SettingsFile::Unreadable) {
         log_.line("progress.ini could not be read; the default speech settings stay.");
         return;
@@ -113,6 +119,7 @@ void VelloqWindow::loadSpeechSettings() {
 }
 
 void VelloqWindow::saveprogress() {
+    if (progressKept_) return;
     writeSpeechSettings(folderFile("progress.ini"), {speech_.speechmode, speech_.rate()});
 }
 

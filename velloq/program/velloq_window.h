@@ -96,6 +96,8 @@ class VelloqWindow final : public platform::ProgramWindow {
     OneShotSounds oneShots_;
     bool titleShown_ = true;
     bool leaving_ = false;  // the exit item's last wait is running
+    // progress.ini was there but could not be read: it is never saved over.
+    bool progressKept_ = false;
 };
 
 }  // namespace velloq

@@ -84,4 +84,14 @@ TEST(MapFile, MissingFileIsRefusedByName) {
     EXPECT_EQ(mapFileName(3, "/x"), "/x/map3.txt");
 }
 
+TEST(MapFile, AFileFarLargerThanAnyMapIsRefusedUnread) {
+    turvane_test::ScratchFolder folder;
+    const std::string path = folder.file("map1.txt");
+    turvane_test::writeFile(path, turvane_test::readFile(TURVANE_ASSETS "/map1.txt"));
+    std::filesystem::resize_file(path, std::uintmax_t{1} << 30);  // sparse
+    const MapRead read = readMapFile(path);
+    EXPECT_FALSE(read.map);
+    EXPECT_EQ(read.error, path + ": the file is too large to be a map");
+}
+
 }  // namespace

@@ -5,7 +5,11 @@
 #include <vector>
 
 #include "data_fixtures.h"
+<<<<<<< HEAD
 #include "turvane/engine/wave_table.h"
+=======
+#include "tests/support/file_size_limit.h"
+>>>>>>> saves
 
 namespace {
 
@@ -291,6 +295,18 @@ TEST_F(SavedGamesTest, DamagedFilesAreRefusedWithoutTouchingTheGame) {
     }
 }
 
+TEST_F(SavedGamesTest, ASlotFarLargerThanAnyGameIsRefusedUnread) {
+    // The whole saved game, then a gigabyte of nothing (sparse).
+    std::filesystem::resize_file(folder.file("slot3"), std::uintmax_t{1} << 30);
+    GameState loaded = otherGame();
+    const GameState before = loaded;
+    const LoadResult result = harness.load(loaded, 3, folder.path());
+    EXPECT_EQ(result.status, LoadResult::Status::kDamaged);
+    EXPECT_NE(result.error.find("too large"), std::string::npos) << result.error;
+    EXPECT_EQ(loaded.game, before.game);
+    EXPECT_TRUE(harness.gameTick.enabled());
+}
+
 TEST_F(SavedGamesTest, EmptyLinesReadAsZeroAndBlanksAreIgnored) {
     std::vector<std::string> edited = lines;
     edited[Layout::kWaveclock] = "";  // waveclock 0
@@ -304,12 +320,12 @@ TEST_F(SavedGamesTest, EmptyLinesReadAsZeroAndBlanksAreIgnored) {
 
 TEST_F(SavedGamesTest, AFailedSaveKeepsThePreviousSlot) {
     const std::string before = readFile(folder.file("slot3"));
-    std::filesystem::create_directory(
-        folder.file("slot3.tmp"));  // the temporary file cannot be made
     GameState changed = saved;
     changed.game.money = 1;
-    const auto error = savegame(changed, 3, folder.path());
-    EXPECT_TRUE(error);
+    {
+        const test_support::FileSizeLimit full(1);
+        EXPECT_TRUE(savegame(changed, 3, folder.path()));
+    }
     EXPECT_EQ(readFile(folder.file("slot3")), before);
     EXPECT_TRUE(savegame(changed, 7, folder.path()));
     EXPECT_TRUE(savegame(changed, 1, folder.file("no/such/folder")));

@@ -8,6 +8,7 @@
 #include <optional>
 #include <sstream>
 
+#include "tests/support/unreadable_file.h"
 #include "turvane/shell/update_handover.h"
 
 namespace turvane {
@@ -46,7 +47,7 @@ class SettingsFolder : public ::testing::Test {
 constexpr fs::perms kOwnerOnly = fs::perms::owner_read | fs::perms::owner_write;
 
 TEST_F(SettingsFolder, AMissingFileGivesEmptySettingsAndAnOwnerOnlyTemplate) {
-    const OnlineSettings settings = loadSettings(folder());
+    const OnlineSettings settings = loadSettings(folder()).settings;
     EXPECT_TRUE(settings.webhost.empty());
     EXPECT_TRUE(settings.ftppassword.empty());
     ASSERT_TRUE(fs::exists(file()));
@@ -61,7 +62,7 @@ TEST_F(SettingsFolder, ReadsNamedValuesAndTakesTheFileFromOthers) {
         "ftpuser=keeper\nftppassword=se=cret\nunknown=1\nno equals sign\n",
         fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
             fs::perms::others_read);
-    const OnlineSettings s = loadSettings(folder());
+    const OnlineSettings s = loadSettings(folder()).settings;
     EXPECT_EQ(s.webhost, "https://scores.example.org");
     EXPECT_EQ(s.ftphost, "ftp.example.org");
     EXPECT_EQ(s.ftpuser, "keeper");
@@ -74,7 +75,7 @@ TEST_F(SettingsFolder, SavedSettingsReadBackAndStayTheOwners) {
     const OnlineSettings saved{"example.org", "ftp.example.org", "keeper", "pw"};
     ASSERT_TRUE(saveSettings(folder(), saved));
     EXPECT_EQ(perms(), kOwnerOnly);
-    const OnlineSettings read = loadSettings(folder());
+    const OnlineSettings read = loadSettings(folder()).settings;
     EXPECT_EQ(read.webhost, saved.webhost);
     EXPECT_EQ(read.ftphost, saved.ftphost);
     EXPECT_EQ(read.ftpuser, saved.ftpuser);
@@ -82,6 +83,17 @@ TEST_F(SettingsFolder, SavedSettingsReadBackAndStayTheOwners) {
     const platform::FtpAccount account = ftpAccount(read);
     EXPECT_EQ(account.port, 21);
     EXPECT_EQ(account.password, "pw");
+}
+
+TEST_F(SettingsFolder, AFileThatCannotBeReadIsLeftAsItIs) {
+    for (const auto& [way, reason] : test_support::unreadableWays()) {
+        test_support::makeUnreadable(file(), way, "webhost=example.org\nftppassword=pw\n");
+        const test_support::FileIdentity before = test_support::identityOf(file());
+        const LoadedSettings loaded = loadSettings(folder());
+        EXPECT_EQ(loaded.unreadable, reason);
+        EXPECT_TRUE(loaded.settings.webhost.empty()) << reason;
+        EXPECT_EQ(test_support::identityOf(file()), before) << "no template over it: " << reason;
+    }
 }
 
 TEST(WebAddress, PlainHttpForABareHostAndOnlyHttpOrHttps) {

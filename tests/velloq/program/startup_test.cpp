@@ -5,6 +5,7 @@
 
 #include <filesystem>
 
+#include "tests/support/unreadable_file.h"
 #include "tests/velloq/program/velloq_run.h"
 #include "velloq/program/speech_settings.h"
 
@@ -86,6 +87,35 @@ TEST(VelloqStartup, NoVoiceEndsTheStartWithoutALog) {
     run.voices.setVoiceDataMissing(true);
     EXPECT_FALSE(run.start());
     EXPECT_FALSE(std::filesystem::exists(run.file("debuglog.txt")));
+}
+
+TEST(VelloqStartup, ASettingsFileThatCannotBeReadIsNeverSavedOver) {
+    for (const auto& [way, reason] : test_support::unreadableWays()) {
+        VelloqRun run("settings_kept");
+        test_support::makeUnreadable(run.file("progress.ini"), way, "0\r\n5\r\n");
+        const test_support::FileIdentity before =
+            test_support::identityOf(run.file("progress.ini"));
+        ASSERT_TRUE(run.start());
+        EXPECT_EQ(run.program->speech().speechmode, 1) << reason;
+        EXPECT_TRUE(contains(run.read("debuglog.txt"),
+                             std::string("progress.ini could not be read: ") + reason + "."))
+            << run.read("debuglog.txt");
+        ASSERT_TRUE(run.key(9));
+        ASSERT_TRUE(run.key(33));  // "Exit the game" is current
+        EXPECT_FALSE(run.key(13));
+        EXPECT_EQ(test_support::identityOf(run.file("progress.ini")), before) << reason;
+    }
+}
+
+TEST(VelloqStartup, StartAndExitLeaveSavedGamesNamedLikeTheirFilesAlone) {
+    VelloqRun run("other_files");
+    const char* const games[] = {"progress.ini.tmp", "myversion.txt.tmp", "debuglog.txt.tmp"};
+    for (const char* name : games) run.put(name, name);
+    ASSERT_TRUE(run.start());
+    ASSERT_TRUE(run.key(33));  // "Exit the game" is current
+    EXPECT_FALSE(run.key(13));
+    ASSERT_TRUE(std::filesystem::exists(run.file("progress.ini")));
+    for (const char* name : games) EXPECT_EQ(run.read(name), name);
 }
 
 TEST(VelloqStartup, GreetsOnceHoweverOftenTheWindowIsActivated) {
