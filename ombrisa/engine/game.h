@@ -187,12 +187,9 @@ class Game {
     Services s_;
     common::BlockingWait wait_;
     std::set<std::string> unloadable_;  // sound files already reported
-<<<<<<< HEAD
     bool beaconRestarting_ = false;     // a restart's wait is running
-=======
     bool progressKept_ = false;         // progress.ini left unread: never saved over
     bool settingsKept_ = false;         // settings.ini likewise
->>>>>>> saves
     platform::Timer Timer1;
 };
 

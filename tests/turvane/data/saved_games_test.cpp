@@ -5,11 +5,8 @@
 #include <vector>
 
 #include "data_fixtures.h"
-<<<<<<< HEAD
-#include "turvane/engine/wave_table.h"
-=======
 #include "tests/support/file_size_limit.h"
->>>>>>> saves
+#include "turvane/engine/wave_table.h"
 
 namespace {
 
