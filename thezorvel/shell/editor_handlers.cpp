@@ -78,7 +78,7 @@ void EditorHandlers::showWithList(const std::string& spoken) {
     z_.sayit(spoken);
     f_.setListLines(drawlist1(z_.store));
     z_.fader.fadeOutCurrent(kFullLevel);
-    f_.show();
+    f_.showLaidOut();
     const int selected = z_.store.selected;
     if (z_.store.inUse(selected)) f_.List1->setCurrentRow(selected - 1);
 }
@@ -104,7 +104,7 @@ void EditorHandlers::openForNewFile(const std::string& path) {
     target_.slot = 0;
     EntryEditor::setText(f_.Text1, nameFromPath(path));
     EntryEditor::setText(f_.Text2, path);
-    f_.show();
+    f_.showLaidOut();
     z_.fader.fadeOutCurrent(kFullLevel);
     z_.sayit("Edit your new entry");
 }
@@ -266,7 +266,7 @@ void EditorHandlers::Command5_Click() {
     const std::string answer = z_.services().dialogs.inputBox(
         kShelfPrompt, "Set shelf", platform::numberText(z_.store.curshelf));
     if (const std::optional<int> shelf = shelfAnswer(answer)) {
-        f_.Label5->setText(QString::fromStdString(shelfCaption(*shelf)));
+        f_.setShelfCaption(shelfCaption(*shelf));
     } else {
         z_.sayit("Canceled.");
     }
@@ -394,7 +394,7 @@ void EditorHandlers::setFields(const EditorFields& f) {
     EntryEditor::setText(f_.Text3, f.args);
     EntryEditor::setText(f_.Text4, f.mp3);
     EntryEditor::setText(f_.Text5, f.wav);
-    f_.Label5->setText(QString::fromStdString(shelfCaption(f.shelf)));
+    f_.setShelfCaption(shelfCaption(f.shelf));
     f_.Check1->setChecked(f.readName);
     f_.Check2->setChecked(f.loops);
 }
