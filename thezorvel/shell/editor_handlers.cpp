@@ -80,7 +80,7 @@ void EditorHandlers::showWithList(const std::string& spoken) {
     z_.fader.fadeOutCurrent(kFullLevel);
     f_.showLaidOut();
     const int selected = z_.store.selected;
-    if (z_.store.inUse(selected)) f_.List1->setCurrentRow(selected - 1);
+    if (z_.store.inUse(selected)) f_.markListRow(selected - 1);
 }
 
 void EditorHandlers::openWithContents() {

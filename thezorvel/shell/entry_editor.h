@@ -33,6 +33,11 @@ class EntryEditor : public QWidget {
     // given next lands on a laid-out control, as a screen reader needs.
     void showLaidOut();
 
+    // Makes a row of the list current and highlighted without a word to
+    // screen readers: the list would announce its new row as a focus even
+    // while another control holds the focus.
+    void markListRow(int row);
+
     // Replaces the list with one row per list line.
     void setListLines(const std::vector<std::string>& lines);
 
@@ -70,6 +75,7 @@ class EntryEditor : public QWidget {
     void layOut();
     void linkForScreenReaders();
     void keepFocusInView(QWidget* focused);
+    void describeListRow(int row);
 
     QScrollArea* scroll_ = nullptr;
 };

@@ -5,6 +5,7 @@
 // and the list's current row given to the controls a screen reader reads.
 #include <QApplication>
 #include <QHBoxLayout>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
 
 #include "thezorvel/shell/entry_editor.h"
@@ -83,10 +84,24 @@ void EntryEditor::keepFocusInView(QWidget* focused) {
 void EntryEditor::linkForScreenReaders() {
     Command5->setAccessibleDescription(Label5->text());
     // A list read on its own says its current row, not only how many it holds.
-    connect(List1, &QListWidget::currentRowChanged, this, [this](int row) {
-        const QListWidgetItem* item = row >= 0 ? List1->item(row) : nullptr;
-        List1->setAccessibleDescription(item ? item->text() : QString());
-    });
+    connect(List1, &QListWidget::currentRowChanged, this,
+            [this](int row) { describeListRow(row); });
+}
+
+void EntryEditor::describeListRow(int row) {
+    const QListWidgetItem* item = row >= 0 ? List1->item(row) : nullptr;
+    List1->setAccessibleDescription(item ? item->text() : QString());
+}
+
+void EntryEditor::markListRow(int row) {
+    {
+        // The list's own reaction to the change is what announces it.
+        const QSignalBlocker quiet(List1->selectionModel());
+        List1->setCurrentRow(row);
+    }
+    describeListRow(row);
+    if (QListWidgetItem* item = List1->item(row)) List1->scrollToItem(item);
+    List1->viewport()->update();
 }
 
 void EntryEditor::showLaidOut() {
