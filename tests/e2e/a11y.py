@@ -156,6 +156,11 @@ def spoken_texts(lines, client):
     return texts
 
 
+def plain(text):
+    """A text without the speech markup (SSML) a screen reader may wrap it in."""
+    return re.sub(r"\s+", " ", re.sub(r"<[^>]*>", "", text)).strip()
+
+
 class Orca:
     """The Orca screen reader, speaking through the private speech-dispatcher;
     ready once it has said that it is on."""
@@ -178,7 +183,7 @@ class Orca:
                                             stderr=subprocess.STDOUT)
         deadline = time.monotonic() + self.timeout
         while time.monotonic() < deadline:
-            if any("Screen" in t and "reader" in t for t in self.speechd.texts("Orca")):
+            if any("Screen reader on" in plain(t) for t in self.speechd.texts("Orca")):
                 return self
             if self.process.poll() is not None:
                 break

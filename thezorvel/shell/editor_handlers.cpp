@@ -94,8 +94,7 @@ void EditorHandlers::openOnSelected() {
         return;
     }
     // No entry to edit: a new one.
-    resetForNewEntry();
-    focusOn(f_.Text1);
+    focusAround(f_.Text1, [this] { resetForNewEntry(); });
 }
 
 void EditorHandlers::openForNewFile(const std::string& path) {
@@ -132,9 +131,21 @@ void EditorHandlers::focusOn(QWidget* control) {
     focusMoved();
 }
 
+// A screen reader that hears a box's text change before the box takes the
+// focus counts it as focused already and never reads it: the focus moves
+// first, and the handlers run once the contents are in, as if it moved last.
+void EditorHandlers::focusAround(QWidget* control, const std::function<void()>& fill) {
+    focusHandlersHeld_ = true;
+    control->setFocus(Qt::OtherFocusReason);
+    fill();
+    focusHandlersHeld_ = false;
+    focusMoved();
+}
+
 // The focus handlers run when the focused control changes, whether Qt moved
 // the focus (real keys, clicks) or the editor did.
 void EditorHandlers::focusMoved() {
+    if (focusHandlersHeld_) return;
     QWidget* now = focusedControl();
     if (now == lastFocus_) return;
     QPointer<QWidget> before = lastFocus_;
@@ -400,10 +411,11 @@ void EditorHandlers::setFields(const EditorFields& f) {
 }
 
 void EditorHandlers::loadEntry(int slot) {
-    setFields(fieldsFrom(z_.store.entry(slot)));
-    f_.setCaption(f_.Command4, kUpdateCaption);
-    target_.slot = slot;
-    focusOn(f_.Text1);
+    focusAround(f_.Text1, [&] {
+        setFields(fieldsFrom(z_.store.entry(slot)));
+        f_.setCaption(f_.Command4, kUpdateCaption);
+        target_.slot = slot;
+    });
 }
 
 void EditorHandlers::resetForNewEntry() {
