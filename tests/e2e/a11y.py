@@ -6,16 +6,16 @@ screen reader speaking through it.
 
     import a11y, e2e
     a11y.ensure_session()                   # Xvfb, then a D-Bus session of its own
-    with a11y.AccessibilityBus(), a11y.PrivateSpeechd() as speechd:
-        with a11y.Orca(speechd):            # a11y.Unavailable when Orca cannot start
-            with e2e.ProgramRun(..., env=a11y.program_env(speechd)) as run:
-                ...
+    with a11y.screen_reader() as speechd:   # skips the test when Orca cannot start
+        with e2e.ProgramRun(..., env=a11y.program_env(speechd)) as run:
+            ...
         speechd.texts("velloq")             # what the program had spoken, in order
 
 A test that cannot run here (no Orca) exits with SKIP_CODE, which CTest reports
-as skipped.
+as skipped; AccessibilityBus, PrivateSpeechd and Orca are also there one by one.
 """
 
+import contextlib
 import os
 import re
 import shutil
@@ -196,6 +196,33 @@ class Orca:
         stop(self.process)
         shutil.rmtree(self.home, ignore_errors=True)
         return False
+
+
+def _start(desktop, part):
+    """Enters one part of the desktop, or skips the test when it cannot start."""
+    try:
+        return desktop.enter_context(part)
+    except Unavailable as reason:
+        skip(str(reason))
+
+
+@contextlib.contextmanager
+def accessibility_bus():
+    """The accessibility bus for the length of the block (or the test skipped)."""
+    with contextlib.ExitStack() as desktop:
+        _start(desktop, AccessibilityBus())
+        yield
+
+
+@contextlib.contextmanager
+def screen_reader():
+    """The accessibility bus, a private speech-dispatcher and Orca for the
+    length of the block; the test is skipped when one of them cannot start."""
+    with contextlib.ExitStack() as desktop:
+        _start(desktop, AccessibilityBus())
+        speechd = _start(desktop, PrivateSpeechd())
+        _start(desktop, Orca(speechd))
+        yield speechd
 
 
 def program_env(speechd):

@@ -146,12 +146,6 @@ class EditorTreeTest(unittest.TestCase):
 
 if __name__ == "__main__":
     a11y.ensure_session()
-    try:
-        bus = a11y.AccessibilityBus().__enter__()
-    except a11y.Unavailable as reason:
-        a11y.skip(str(reason))
-    try:
+    with a11y.accessibility_bus():
         result = unittest.main(exit=False).result
-    finally:
-        bus.__exit__()
     sys.exit(0 if result.wasSuccessful() else 1)

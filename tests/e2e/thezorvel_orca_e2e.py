@@ -21,15 +21,8 @@ def main():
     folder = tempfile.mkdtemp(prefix="thezorvel-orca-e2e-")
     try:
         prepare(folder)
-        with a11y.AccessibilityBus(), a11y.PrivateSpeechd() as speechd:
-            try:
-                orca = a11y.Orca(speechd).__enter__()
-            except a11y.Unavailable as reason:
-                a11y.skip(str(reason))
-            try:
-                heard = open_editor(folder, speechd)
-            finally:
-                orca.__exit__()
+        with a11y.screen_reader() as speechd:
+            heard = open_editor(folder, speechd)
     finally:
         shutil.rmtree(folder, ignore_errors=True)
     if not any(text.startswith("Entry name") and "text" in text for text in heard):

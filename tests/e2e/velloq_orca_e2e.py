@@ -37,15 +37,8 @@ def main():
     a11y.ensure_session()
     folder = program_folder(settings=(2, 3))
     try:
-        with a11y.AccessibilityBus(), a11y.PrivateSpeechd() as speechd:
-            try:
-                orca = a11y.Orca(speechd).__enter__()
-            except a11y.Unavailable as reason:
-                a11y.skip(str(reason))
-            try:
-                run_program(folder, speechd)
-            finally:
-                orca.__exit__()
+        with a11y.screen_reader() as speechd:
+            run_program(folder, speechd)
     finally:
         shutil.rmtree(folder, ignore_errors=True)
     print("passed")
@@ -53,7 +46,11 @@ def main():
 
 def run_program(folder, speechd):
     texts = lambda: speechd.texts(PROGRAM)
-    with e2e.ProgramRun(os.path.join(folder, PROGRAM), env=a11y.program_env(speechd)) as run:
+    # Its own lock folder: a Velloq running elsewhere is no previous instance.
+    runtime = os.path.join(folder, "runtime")
+    os.mkdir(runtime, 0o700)
+    env = dict(a11y.program_env(speechd), XDG_RUNTIME_DIR=runtime)
+    with e2e.ProgramRun(os.path.join(folder, PROGRAM), env=env) as run:
         run.wait_for_window()
         check(wait_for(lambda: any(t.startswith("Welcome") for t in texts())),
               f"no greeting reached speech-dispatcher: {texts()}\n{run.output()}")
