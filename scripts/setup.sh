@@ -16,6 +16,7 @@ packages=(
   sox lame python3 python3-pyftpdlib python3-openssl openssl
   libgtest-dev libbenchmark-dev
   xvfb xauth xdotool
+  dbus-daemon at-spi2-core gir1.2-atspi-2.0 python3-gi orca
 )
 
 missing=()

@@ -26,9 +26,9 @@ class ScreenReader {
 };
 
 // Synthesised keystrokes, sent only while the program's window is active.
-// A program sets its `keysending` guard (KeySendingGuard) around the call
-// and dispatches events before restoring it, so that the keys reaching its
-// own window are ignored.
+// The keys typed never reach the program's own key handlers; a program still
+// sets its `keysending` guard (KeySendingGuard) around the call, and ignores
+// every key while it holds.
 class KeySynth {
   public:
     virtual ~KeySynth() = default;

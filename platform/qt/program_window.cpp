@@ -1,5 +1,6 @@
 #include "platform/qt/program_window.h"
 
+#include <QAccessibleWidget>
 #include <QCloseEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -40,9 +41,18 @@ std::optional<OriginalKey> translate(const QKeyEvent* e, bool press) {
         KeyInput{e->key(), e->modifiers(), e->nativeScanCode(), press, e->isAutoRepeat()});
 }
 
+// A plain top-level widget reads to screen readers as a nameless filler; a
+// program's window is a window (a frame), named by its caption.
+QAccessibleInterface* windowAccessible(const QString& className, QObject* object) {
+    if (className != QLatin1String(ProgramWindow::staticMetaObject.className())) return nullptr;
+    return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Window);
+}
+
 }  // namespace
 
 ProgramWindow::ProgramWindow(Scheduler& scheduler) : QWidget(nullptr), scheduler_(scheduler) {
+    static const bool described = (QAccessible::installFactory(windowAccessible), true);
+    (void)described;
     setFocusPolicy(Qt::StrongFocus);
     setMouseTracking(true);  // moves without a button held reach Form_MouseMove too
     setAcceptDrops(true);

@@ -35,6 +35,9 @@ constexpr int modifierBitOf(int keyCode) {
 constexpr int kTwipsPerPixel = 15;
 
 class ProgramWindow : public QWidget {
+    // Its own class name lets screen readers be told it is a window.
+    Q_OBJECT
+
   public:
     explicit ProgramWindow(Scheduler& scheduler);
 

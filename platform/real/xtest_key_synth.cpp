@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "platform/real/key_arrival.h"
+#include "platform/real/own_key_filter.h"
 
 namespace platform {
 
@@ -82,10 +82,11 @@ bool XTestKeySynth::sendChord(const std::initializer_list<int>& keyCodes) {
         if (key == 0) return false;
         keys.push_back(key);
     }
+    // Expected before they are typed: they may arrive as soon as they are sent.
+    expectOwnKeys(keys);
     for (unsigned int key : keys) XTestFakeKeyEvent(display_, key, True, CurrentTime);
     for (unsigned int key : keys) XTestFakeKeyEvent(display_, key, False, CurrentTime);
     XSync(display_, False);
-    waitUntilReleaseArrives(keys.back());
     return true;
 }
 

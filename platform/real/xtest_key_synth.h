@@ -22,8 +22,8 @@ class XTestKeySynth final : public KeySynth {
     XTestKeySynth(const XTestKeySynth&) = delete;
     XTestKeySynth& operator=(const XTestKeySynth&) = delete;
 
-    // Returns once the last key-up has reached the application (at most a
-    // short time-out later), so the caller's keysending guard covers them all.
+    // The keys never reach the program's own handlers: the application drops
+    // them on arrival (own_key_filter.h), however late they come back.
     bool sendChord(const std::initializer_list<int>& keyCodes) override;
 
   private:

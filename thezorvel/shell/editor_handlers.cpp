@@ -78,9 +78,9 @@ void EditorHandlers::showWithList(const std::string& spoken) {
     z_.sayit(spoken);
     f_.setListLines(drawlist1(z_.store));
     z_.fader.fadeOutCurrent(kFullLevel);
-    f_.show();
+    f_.showLaidOut();
     const int selected = z_.store.selected;
-    if (z_.store.inUse(selected)) f_.List1->setCurrentRow(selected - 1);
+    if (z_.store.inUse(selected)) f_.markListRow(selected - 1);
 }
 
 void EditorHandlers::openWithContents() {
@@ -94,8 +94,7 @@ void EditorHandlers::openOnSelected() {
         return;
     }
     // No entry to edit: a new one.
-    resetForNewEntry();
-    focusOn(f_.Text1);
+    focusAround(f_.Text1, [this] { resetForNewEntry(); });
 }
 
 void EditorHandlers::openForNewFile(const std::string& path) {
@@ -104,7 +103,7 @@ void EditorHandlers::openForNewFile(const std::string& path) {
     target_.slot = 0;
     EntryEditor::setText(f_.Text1, nameFromPath(path));
     EntryEditor::setText(f_.Text2, path);
-    f_.show();
+    f_.showLaidOut();
     z_.fader.fadeOutCurrent(kFullLevel);
     z_.sayit("Edit your new entry");
 }
@@ -132,9 +131,21 @@ void EditorHandlers::focusOn(QWidget* control) {
     focusMoved();
 }
 
+// A screen reader that hears a box's text change before the box takes the
+// focus counts it as focused already and never reads it: the focus moves
+// first, and the handlers run once the contents are in, as if it moved last.
+void EditorHandlers::focusAround(QWidget* control, const std::function<void()>& fill) {
+    focusHandlersHeld_ = true;
+    control->setFocus(Qt::OtherFocusReason);
+    fill();
+    focusHandlersHeld_ = false;
+    focusMoved();
+}
+
 // The focus handlers run when the focused control changes, whether Qt moved
 // the focus (real keys, clicks) or the editor did.
 void EditorHandlers::focusMoved() {
+    if (focusHandlersHeld_) return;
     QWidget* now = focusedControl();
     if (now == lastFocus_) return;
     QPointer<QWidget> before = lastFocus_;
@@ -266,7 +277,7 @@ void EditorHandlers::Command5_Click() {
     const std::string answer = z_.services().dialogs.inputBox(
         kShelfPrompt, "Set shelf", platform::numberText(z_.store.curshelf));
     if (const std::optional<int> shelf = shelfAnswer(answer)) {
-        f_.Label5->setText(QString::fromStdString(shelfCaption(*shelf)));
+        f_.setShelfCaption(shelfCaption(*shelf));
     } else {
         z_.sayit("Canceled.");
     }
@@ -394,16 +405,17 @@ void EditorHandlers::setFields(const EditorFields& f) {
     EntryEditor::setText(f_.Text3, f.args);
     EntryEditor::setText(f_.Text4, f.mp3);
     EntryEditor::setText(f_.Text5, f.wav);
-    f_.Label5->setText(QString::fromStdString(shelfCaption(f.shelf)));
+    f_.setShelfCaption(shelfCaption(f.shelf));
     f_.Check1->setChecked(f.readName);
     f_.Check2->setChecked(f.loops);
 }
 
 void EditorHandlers::loadEntry(int slot) {
-    setFields(fieldsFrom(z_.store.entry(slot)));
-    f_.setCaption(f_.Command4, kUpdateCaption);
-    target_.slot = slot;
-    focusOn(f_.Text1);
+    focusAround(f_.Text1, [&] {
+        setFields(fieldsFrom(z_.store.entry(slot)));
+        f_.setCaption(f_.Command4, kUpdateCaption);
+        target_.slot = slot;
+    });
 }
 
 void EditorHandlers::resetForNewEntry() {

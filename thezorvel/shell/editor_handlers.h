@@ -7,6 +7,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -70,6 +71,7 @@ class EditorHandlers : public QObject, public EditorOpening {
     QWidget* focusedControl() const;
     void focusOn(QWidget* control);
     void focusMoved();
+    void focusAround(QWidget* control, const std::function<void()>& fill);
     void moveFocus(QWidget* from, bool forward);
     void gotFocus(QWidget* control);
     void lostFocus(QWidget* control);
@@ -93,6 +95,7 @@ class EditorHandlers : public QObject, public EditorOpening {
     std::vector<QWidget*> tabOrder_;
     std::vector<QLineEdit*> boxes_;
     QPointer<QWidget> lastFocus_;
+    bool focusHandlersHeld_ = false;
 };
 
 }  // namespace thezorvel

@@ -1,7 +1,5 @@
 #include "thezorvel/shell/entry_editor.h"
 
-#include <QVBoxLayout>
-
 namespace thezorvel {
 
 namespace {
@@ -16,10 +14,11 @@ QLabel* label(QWidget* parent, const char* name, const char* text) {
     return named(new QLabel(QString::fromUtf8(text), parent), name);
 }
 
+// A screen reader reads a box by its label, without the label's colons.
 QLineEdit* box(QWidget* parent, const char* name, QLabel* label) {
     QLineEdit* edit = named(new QLineEdit(parent), name);
     label->setBuddy(edit);
-    edit->setAccessibleName(label->text());
+    edit->setAccessibleName(label->text().remove(QLatin1Char(':')));
     return edit;
 }
 
@@ -62,13 +61,8 @@ EntryEditor::EntryEditor(QWidget* parent) : QWidget(parent) {
     List1 = named(new QListWidget(this), "List1");
     Label6->setBuddy(List1);
     List1->setAccessibleName(Label6->text());
-
-    auto* layout = new QVBoxLayout(this);
-    for (QWidget* control : std::initializer_list<QWidget*>{
-             Label7, Text1, Label1,   Text2,  Command1, Label2, Text3,  Label3,   Text4,  Command2,
-             Label4, Text5, Command3, Label5, Command5, Check1, Check2, Command4, Label6, List1}) {
-        layout->addWidget(control);
-    }
+    linkForScreenReaders();
+    layOut();
     hide();
 }
 

@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QWidget>
 #include <string>
 #include <vector>
@@ -28,6 +29,15 @@ class EntryEditor : public QWidget {
     // did, not of what the screen shows.
     bool shown() const { return !isHidden(); }
 
+    // Shows the editor with every control at its place, so that the focus
+    // given next lands on a laid-out control, as a screen reader needs.
+    void showLaidOut();
+
+    // Makes a row of the list current and highlighted without a word to
+    // screen readers: the list would announce its new row as a focus even
+    // while another control holds the focus.
+    void markListRow(int row);
+
     // Replaces the list with one row per list line.
     void setListLines(const std::vector<std::string>& lines);
 
@@ -35,6 +45,9 @@ class EntryEditor : public QWidget {
     static void setText(QLineEdit* box, const std::string& text);
     std::string caption(const QPushButton* button) const;
     void setCaption(QPushButton* button, const std::string& text);
+    // The "Place on shelf: N" label, which the set-shelf button's screen
+    // reader description repeats.
+    void setShelfCaption(const std::string& text);
 
     QLabel* Label7;
     QLineEdit* Text1;
@@ -56,6 +69,15 @@ class EntryEditor : public QWidget {
     QPushButton* Command4;
     QLabel* Label6;
     QListWidget* List1;
+
+  private:
+    // In entry_editor_layout.cpp.
+    void layOut();
+    void linkForScreenReaders();
+    void keepFocusInView(QWidget* focused);
+    void describeListRow(int row);
+
+    QScrollArea* scroll_ = nullptr;
 };
 
 }  // namespace thezorvel

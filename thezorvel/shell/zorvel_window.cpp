@@ -26,8 +26,6 @@ ZorvelWindow::ZorvelWindow(platform::Platform& platform)
       launcher_(platform, *this, [this] { return Frame1->shown(); }) {
     // The caption the window was designed with, which screen readers read.
     p_.window.setCaption(kRestingCaption);
-    setAutoFillBackground(true);
-    setPalette(QPalette(Qt::black));
 }
 
 // The editor, when shown, fills the window.
@@ -91,7 +89,7 @@ void ZorvelWindow::openEditorForFile(const std::string& commandLine) {
     Frame1->setCaption(Frame1->Command4, kAddCaption);
     EntryEditor::setText(Frame1->Text1, nameFromPath(path));
     EntryEditor::setText(Frame1->Text2, path);
-    Frame1->show();
+    Frame1->showLaidOut();
     launcher_.sayit("Edit your new entry");
 }
 
@@ -109,6 +107,8 @@ void ZorvelWindow::showLines(const std::vector<DrawnLine>& lines) {
 
 void ZorvelWindow::Form_Paint() {
     QPainter painter(this);
+    // The shown editor covers the spoken text; none is drawn under it.
+    if (Frame1->shown()) painter.setClipRegion(QRegion(rect()).subtracted(Frame1->geometry()));
     painter.fillRect(rect(), Qt::black);
     painter.setPen(Qt::white);
     painter.setFont(QFont(kFontName, kFontPoints));

@@ -50,8 +50,9 @@ void SpeechOutput::typeReadCaptionKeystroke() {
     // Keys typed into another program's window would do harm there.
     if (!p_.window.isActive()) return;
     {
-        // The keystroke reaches our own window during this dispatch; the key
-        // handler ignores every key while the guard holds.
+        // The typed keys themselves never reach the key handler (the key
+        // synth drops them on arrival); keys pressed meanwhile are ignored
+        // while the guard holds.
         platform::KeySendingGuard guard(keysending);
         p_.keys.sendChord({kCtrl, kShift, kLetterT});
         p_.scheduler.doEvents();

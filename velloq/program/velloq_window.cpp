@@ -131,7 +131,7 @@ void VelloqWindow::Form_Activate() {
 }
 
 void VelloqWindow::Form_KeyDown(int KeyCode, int Shift) {
-    // The screen-reader keystroke of sayit arrives here too.
+    // Keys pressed while sayit types the screen-reader keystroke.
     if (speech_.keysending == 1) return;
     if (KeyCode == kCtrlKey) {
         sayit("");

@@ -1,0 +1,106 @@
+// The entry editor as a sighted helper sees it, on a real X server (Xvfb):
+// at the window's own size and larger, no two controls overlap, each is at
+// least as high as it asks to be, the list shows several rows, and the
+// window's spoken text is not drawn under the panel. Each screenshot is kept
+// in the build folder (editor_<width>x<height>.png) for a look by eye.
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QImage>
+#include <QLayoutItem>
+#include <QScreen>
+#include <QWindow>
+#include <string>
+#include <vector>
+
+#include "platform/qt_app.h"
+#include "thezorvel/shell/zorvel_window.h"
+#include "thezorvel/zorvel_fixture.h"
+
+using namespace thezorvel;
+
+namespace {
+
+class EditorScreen : public platform::test::WithQtApp, public zorvel_test::ZorvelFixture {
+  protected:
+    EditorScreen() {
+        folder.write("shelf.ini",
+                     " 2 \r\n" + entryLines("Alpha", 1, "") + entryLines("Beta", 2, "") + "");
+    }
+
+    // Opens the editor on the selected entry in a window of the given size,
+    // and takes the screenshot once the server shows it.
+    QImage openAt(QSize size) {
+        zorvel = std::make_unique<ZorvelWindow>(platform);
+        zorvel->deliverLoad();
+        events();
+        zorvel->show();
+        zorvel->resize(size);
+        zorvel->deliverKeyDown(keys::kSpace, keys::kCtrl);
+        zorvel->deliverKeyUp(keys::kSpace, keys::kCtrl);
+        settle();
+        const QImage shot = QGuiApplication::primaryScreen()->grabWindow(zorvel->winId()).toImage();
+        shot.save(QString::fromStdString("editor_" + std::to_string(size.width()) + "x" +
+                                         std::to_string(size.height()) + ".png"));
+        return shot;
+    }
+
+    // Lets the server map, size and paint the window.
+    void settle() {
+        QElapsedTimer clock;
+        clock.start();
+        while (clock.elapsed() < 1500 || !zorvel->windowHandle()->isExposed()) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+            if (clock.elapsed() > 10000) break;
+        }
+    }
+
+    std::vector<QWidget*> controls() {
+        EntryEditor& f = zorvel->editor();
+        return {f.Label7,   f.Text1,  f.Label1,   f.Text2,    f.Command1, f.Label2,   f.Text3,
+                f.Label3,   f.Text4,  f.Command2, f.Label4,   f.Text5,    f.Command3, f.Label5,
+                f.Command5, f.Check1, f.Check2,   f.Command4, f.Label6,   f.List1};
+    }
+
+    QRect inWindow(QWidget* control) const {
+        return QRect(control->mapTo(zorvel.get(), QPoint(0, 0)), control->size());
+    }
+
+    std::unique_ptr<ZorvelWindow> zorvel;
+};
+
+TEST_F(EditorScreen, ControlsStandApartAtTheirNaturalHeightWithTheListShowingSeveralRows) {
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        GTEST_SKIP() << "needs an X server (runs under xvfb-run)";
+    for (const QSize size : {QSize(751, 350), QSize(1024, 700)}) {
+        SCOPED_TRACE(std::to_string(size.width()) + "x" + std::to_string(size.height()));
+        const QImage shot = openAt(size);
+        ASSERT_FALSE(shot.isNull());
+        ASSERT_EQ(zorvel->size(), size);
+        const std::vector<QWidget*> all = controls();
+        for (std::size_t i = 0; i < all.size(); ++i) {
+            QWidget* c = all[i];
+            const QString name = c->objectName();
+            EXPECT_TRUE(c->isVisible()) << name.toStdString();
+            // The whole editor shows at once, without scrolling.
+            EXPECT_TRUE(zorvel->rect().contains(inWindow(c))) << name.toStdString();
+            // The height the control asks its layout for.
+            const int wanted = c->hasHeightForWidth() ? c->heightForWidth(c->width())
+                                                      : QWidgetItem(c).sizeHint().height();
+            EXPECT_GE(c->height(), wanted) << name.toStdString() << " is squeezed";
+            for (std::size_t j = i + 1; j < all.size(); ++j) {
+                EXPECT_FALSE(inWindow(c).intersects(inWindow(all[j])))
+                    << name.toStdString() << " overlaps " << all[j]->objectName().toStdString();
+            }
+        }
+        QListWidget* list = zorvel->editor().List1;
+        EXPECT_GE(list->viewport()->height(), 5 * list->fontMetrics().lineSpacing());
+        // The spoken text ("edit", large and white) would start at the top
+        // left corner; the panel's own colour is all there is.
+        ASSERT_FALSE(zorvel->drawnLines().empty());
+        const QColor panel = zorvel->editor().palette().color(QPalette::Window);
+        EXPECT_EQ(shot.pixelColor(3, 3), panel);
+        EXPECT_EQ(shot.pixelColor(shot.width() - 3, shot.height() - 3), panel);
+    }
+}
+
+}  // namespace
