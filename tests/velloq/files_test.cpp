@@ -168,6 +168,8 @@ TEST(VelloqMapFile, ADamagedMapIsRefusedAndTheGameGoesOn) {
         {"too many characters", 9, "21"},
         {"fraction", 10, "1.5"},
         {"huge", 10, "99999999999999999999"},
+        {"beyond a double", 10, "1e400"},
+        {"infinity", 3, "inf"},
     };
     for (const auto& c : cases) {
         Folder f("bad_map");

@@ -6,6 +6,7 @@
 
 #include "platform/core/textfile.h"
 #include "turvane/engine/new_game.h"
+#include "turvane/engine/path_walk.h"
 
 namespace turvane {
 
@@ -148,6 +149,9 @@ void readMap(SlotLines& in, MapState& map) {
     map.pathstarty = in.whole("pathstarty", 1, map.mapheight);
     map.pathendx = in.whole("pathendx", 1, map.mapwidth);
     map.pathendy = in.whole("pathendy", 1, map.mapheight);
+    if (!in.failed() && !pathReachesBase(map.pathdir, map.pathstartx, map.pathstarty, map.pathendx,
+                                         map.pathendy, map.mapwidth, map.mapheight))
+        in.fail("the path from its start never reaches the base");
 }
 
 void readGame(SlotLines& in, GameState& s) {

@@ -245,6 +245,11 @@ TEST_F(SavedGamesTest, DamagedFilesAreRefusedWithoutTouchingTheGame) {
     edit(Layout::kGrid + 2 * 5, "-1");  // tile (1, 0) may be -1 ...
     damaged.pop_back();                 // ... so that one is fine; (1, 1) may not:
     edit(Layout::kGrid + 2 * 6, "-1");
+    // The path (2,2) east, (3,2) east, base (4,2): turned back or stopped at (3,2).
+    const size_t pathDir32 = Layout::kGrid + 2 * (3 * 5 + 2) + 1;
+    ASSERT_EQ(lines[pathDir32], " 4 ");
+    edit(pathDir32, "3");
+    edit(pathDir32, "0");
 
     for (size_t i = 0; i < damaged.size(); ++i) {
         SCOPED_TRACE(i);
