@@ -231,7 +231,8 @@ TEST_F(SavedGamesTest, DamagedFilesAreRefusedWithoutTouchingTheGame) {
     edit(0, "22");
     edit(1, "2");
     edit(Layout::kMoney, "lots");
-    edit(Layout::kMoney, "1e300");
+    edit(Layout::kMoney, "1e301");  // above the most gold the rules make
+    edit(Layout::kMoney, "1e400");
     edit(Layout::kGrid + 1, "7");        // a direction outside its set
     edit(Layout::kScalars - 4, "9");     // path start beyond the map
     edit(Layout::kScalars + 3, "4");     // difficulty
@@ -301,6 +302,20 @@ TEST_F(SavedGamesTest, NumbersAreWrittenAsThePrintStatementWritesThem) {
         SaveChecks checks;
         const std::vector<std::string> written = linesOf(slotText(game, checks));
         EXPECT_EQ(written[Layout::kMoney], platform::printedNumber(v)) << v;
+    }
+}
+
+TEST_F(SavedGamesTest, RichGamesLoadAgainThoughPrintingRoundsTheirFractions) {
+    // 15 printed digits leave the fractions of these amounts rounded, which
+    // moves the ninth check by far more than 1.
+    for (const double money : {2.4e9 + 0.35, 5e13 + 0.37, 123456789012345.6, 9.87654321e20 + 3}) {
+        GameState rich = saved;
+        rich.game.money = money;
+        rich.game.score = 3 * money;
+        SaveChecks checks;
+        const SlotRead read = readSlotText(slotText(rich, checks), GameState{});
+        ASSERT_EQ(read.status, SlotRead::Status::kRead) << money << ": " << read.error;
+        EXPECT_NEAR(read.state.game.money, money, money * 1e-14);
     }
 }
 
