@@ -35,8 +35,13 @@ std::string Launcher::programFile(const std::string& name) const {
 }
 
 void Launcher::loadshelf(int tempsilent) {
-    loadShelfFile(programFile(kShelfFile), store);
+    const ShelfRead read = loadShelfFile(programFile(kShelfFile), store);
     store.selected = firstSelection(store);
+    // A notice starts the preview silently, so no entry's name cuts it short.
+    if (const std::string notice = leftOutNotice(read); !notice.empty()) {
+        sayit(notice);
+        tempsilent = 1;
+    }
     FadeState& fade = fader.state();
     fade.channel = PreviewFader::theother(fade.channel);
     if (tempsilent == 1) {

@@ -1,6 +1,7 @@
 #include "thezorvel/engine/shelf_file.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <optional>
 #include <vector>
 
@@ -48,13 +49,18 @@ ShelfRead readShelfText(std::string_view text, EntryStore& store) {
     ShelfRead result{true, false};
     NumberReader numbers;
 
-    const int complete = static_cast<int>(std::min<std::size_t>(
-        lines.empty() ? 0 : (lines.size() - 1) / kLinesPerEntry, kMaxEntries));
+    const std::size_t complete = lines.empty() ? 0 : (lines.size() - 1) / kLinesPerEntry;
     const std::optional<int> declared = lines.empty() ? std::nullopt : wholeNumber(lines[0]);
-    int count = declared.value_or(complete);
-    if (!declared || count < 0 || count > complete) {
+    std::size_t inFile = complete;
+    if (!declared || *declared < 0 || static_cast<std::size_t>(*declared) > complete) {
         result.damaged = true;
-        count = std::clamp(count, 0, complete);
+    } else {
+        inFile = static_cast<std::size_t>(*declared);
+    }
+    const int count = static_cast<int>(std::min<std::size_t>(inFile, kMaxEntries));
+    if (inFile > kMaxEntries) {
+        result.damaged = true;
+        result.leftOut = static_cast<int>(inFile - kMaxEntries);
     }
 
     for (int i = 1; i <= count; ++i) {
@@ -117,9 +123,20 @@ ShelfRead loadShelfFile(const std::string& path, EntryStore& store) {
     } catch (const platform::FileError&) {
         return ShelfRead{false, true};
     }
-    const ShelfRead read = readShelfText(text, store);
-    if (read.damaged) keepDamagedCopy(path);
+    ShelfRead read = readShelfText(text, store);
+    if (read.damaged) read.copy = keepDamagedCopy(path).value_or("");
     return read;
+}
+
+std::string leftOutNotice(const ShelfRead& read) {
+    if (read.leftOut == 0) return "";
+    const std::string count = std::to_string(read.leftOut);
+    const std::string notice = "Your Zorvel holds 999 entries at most, so the last " + count +
+                               (read.leftOut == 1 ? " entry was" : " entries were") +
+                               " left out.  ";
+    if (read.copy.empty()) return notice + "A copy of the whole file could not be made.";
+    return notice + "The whole file is kept as " +
+           std::filesystem::path(read.copy).filename().string() + ".";
 }
 
 void saveShelfFile(const std::string& path, const EntryStore& store) {
