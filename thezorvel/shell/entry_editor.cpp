@@ -2,6 +2,8 @@
 
 #include <QVBoxLayout>
 
+#include "thezorvel/shell/field_bytes.h"
+
 namespace thezorvel {
 
 namespace {
@@ -74,15 +76,15 @@ EntryEditor::EntryEditor(QWidget* parent) : QWidget(parent) {
 
 void EntryEditor::setListLines(const std::vector<std::string>& lines) {
     List1->clear();
-    for (const std::string& line : lines) List1->addItem(QString::fromStdString(line));
+    for (const std::string& line : lines) List1->addItem(shownText(line));
 }
 
 std::string EntryEditor::text(const QLineEdit* box) {
-    return box->text().toStdString();
+    return boxBytes(box);
 }
 
 void EntryEditor::setText(QLineEdit* box, const std::string& text) {
-    box->setText(QString::fromStdString(text));
+    showBytes(box, text);
 }
 
 std::string EntryEditor::caption(const QPushButton* button) const {
