@@ -379,7 +379,7 @@ TEST_F(Editor, AnUpdateKeepsTheBytesOfEveryTextItDidNotChange) {
         {f().Text2, " \xC3\xBC", utf8 + " \xC3\xBC"},         // a UTF-8 path stays so
         {f().Text3, "", everyByte},                           // untouched
         {f().Text4, "\xE2\x82\xAC.mp3", "\xE2\x82\xAC.mp3"},  // a new text is UTF-8
-        {f().Text5, "\xC3\xA9", "\xC3\xA9"},                  //
+        {f().Text5, "\xC3\xA9", "\xC3\xA9"},
     };
     for (const auto& e : edits) {
         e.box->end(false);
