@@ -375,6 +375,12 @@ SlotRead readSlotText(std::string_view text, const GameState& current) {
     if (in.atEnd()) {
         read.layout = SlotLayout::kNoChecks;
         s.game.gameid = -1;
+        // The map number and game mode stay as they were; loaded before any
+        // game was set up, they take a shorter file's defaults, so that the
+        // game saves in a form that loads again.
+        if (s.map.mapnumber < 1 || s.map.mapnumber > kMapCount) s.map.mapnumber = 1;
+        if (s.game.gamemode < 1 || s.game.gamemode > modes::kCount)
+            s.game.gamemode = modes::kTraditional;
         read.status = SlotRead::Status::kRead;
         return read;
     }

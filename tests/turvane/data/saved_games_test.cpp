@@ -152,6 +152,16 @@ TEST_F(SavedGamesTest, OldestLayoutLoadsWithoutIdentityAndSaysSo) {
     EXPECT_EQ(harness.pointer.log.size(), 1u);
 }
 
+TEST_F(SavedGamesTest, TheOldestLayoutLoadedAtStartUpSavesAgainInAFormThatLoads) {
+    const SlotRead read = readSlotText(joined(lines, Layout::kGameid), GameState{});
+    ASSERT_EQ(read.status, SlotRead::Status::kRead) << read.error;
+    EXPECT_EQ(read.state.map.mapnumber, 1) << "no game in memory to keep it from";
+    EXPECT_EQ(read.state.game.gamemode, modes::kTraditional);
+    SaveChecks checks;
+    const SlotRead again = readSlotText(slotText(read.state, checks), GameState{});
+    EXPECT_EQ(again.status, SlotRead::Status::kRead) << again.error;
+}
+
 TEST_F(SavedGamesTest, EditingACoveredValueEndsTheProgram) {
     for (const size_t line :
          {Layout::kMoney, Layout::kGrid + 26 /* tile (2,3) */, Layout::kTowers + 5,
