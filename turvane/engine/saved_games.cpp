@@ -74,10 +74,12 @@ void appendPrinted(std::string& out, double v) {
         end = std::to_chars(text, text + sizeof text, static_cast<long long>(v)).ptr;
     } else {
         end = std::to_chars(text, text + sizeof text, v, std::chars_format::general, 15).ptr;
-        double back = 0;
-        std::from_chars(text, end, back);
-        if (back != v && std::abs(v) >= kWholeDigitsEnd)
-            end = std::to_chars(text, text + sizeof text, v, std::chars_format::general).ptr;
+        if (std::abs(v) >= kWholeDigitsEnd) {
+            double back = 0;
+            std::from_chars(text, end, back);
+            if (back != v)
+                end = std::to_chars(text, text + sizeof text, v, std::chars_format::general).ptr;
+        }
     }
     if (!(v < 0)) out += ' ';
     out.append(text, end);
@@ -245,10 +247,6 @@ SlotRead damaged(SlotRead read, const SlotLines& in) {
     read.error = in.error();
     return read;
 }
-
-}  // namespace
-
-namespace {
 
 // The check values, with every value first passed through `term`: the values
 // themselves give the checks, their sizes give how far the checks of a file
