@@ -46,7 +46,7 @@ std::string singleLine(std::string text) {
 
 ShelfRead readShelfText(std::string_view text, EntryStore& store) {
     const std::vector<std::string> lines = splitLines(text);
-    ShelfRead result{true, false};
+    ShelfRead result{true, false, 0, {}};
     NumberReader numbers;
 
     const std::size_t complete = lines.empty() ? 0 : (lines.size() - 1) / kLinesPerEntry;
@@ -121,7 +121,7 @@ ShelfRead loadShelfFile(const std::string& path, EntryStore& store) {
     try {
         text = platform::readWholeFile(path);
     } catch (const platform::FileError&) {
-        return ShelfRead{false, true};
+        return ShelfRead{false, true, 0, {}};
     }
     ShelfRead read = readShelfText(text, store);
     if (read.damaged) read.copy = keepDamagedCopy(path).value_or("");
