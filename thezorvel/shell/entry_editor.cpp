@@ -76,7 +76,7 @@ EntryEditor::EntryEditor(QWidget* parent) : QWidget(parent) {
 
 void EntryEditor::setListLines(const std::vector<std::string>& lines) {
     List1->clear();
-    for (const std::string& line : lines) List1->addItem(shownText(line));
+    for (const std::string& line : lines) List1->addItem(shownListLine(line));
 }
 
 std::string EntryEditor::text(const QLineEdit* box) {

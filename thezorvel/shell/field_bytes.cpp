@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QVariant>
 
+#include "platform/core/plain_text.h"
+
 namespace thezorvel {
 
 namespace {
@@ -35,6 +37,10 @@ bool fitsOneBytePerLetter(const QString& text) {
 QString shownText(const std::string& bytes) {
     const QByteArray raw = bytesOf(bytes);
     return isUtf8(raw) ? QString::fromUtf8(raw) : QString::fromLatin1(raw);
+}
+
+QString shownListLine(const std::string& bytes) {
+    return QString::fromStdString(platform::plainSpeechText(bytes));
 }
 
 std::string textBytes(const QString& text, const std::string& shownFrom) {

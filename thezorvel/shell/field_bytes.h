@@ -18,6 +18,10 @@ namespace thezorvel {
 // The letters `bytes` show as.
 QString shownText(const std::string& bytes);
 
+// A list line, made of several texts that may each be UTF-8 or 8-bit, shown
+// as speech reads it: each UTF-8 sequence its letter, any other byte Latin-1.
+QString shownListLine(const std::string& bytes);
+
 // The bytes for a box's `text` that was shown from `shownFrom`.
 std::string textBytes(const QString& text, const std::string& shownFrom);
 

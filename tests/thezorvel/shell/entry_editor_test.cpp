@@ -361,6 +361,8 @@ TEST_F(Editor, AnUpdateKeepsTheBytesOfEveryTextItDidNotChange) {
     press(kSpace, kCtrl);
     EXPECT_EQ(f().Text1->text(), QString::fromUtf8("Café")) << "as the player reads it";
     EXPECT_EQ(f().Text2->text(), QString::fromUtf8("/games/Café €"));
+    EXPECT_TRUE(f().List1->item(0)->text().startsWith(QString::fromUtf8("Café (1) /games/Café € ")))
+        << "each text of the list line in its own form";
     f().Command4->click();
     EXPECT_EQ(store().entryname[1], latin1);
     EXPECT_EQ(store().entrypath[1], utf8);
