@@ -23,8 +23,10 @@ constexpr int kPointTicks = 7;
 constexpr int kDecimalTicks = 5;
 constexpr int kThousandTicks = 6;
 
+// `number` is whole; held to the range of long long, an amount beyond what the
+// words can say names a phrase that is not there rather than no number at all.
 void sayWord(PhraseQueue& phrases, double number, int ticks) {
-    phrases.say(std::to_string(static_cast<long long>(number)) + ".wav", ticks);
+    phrases.say(std::to_string(platform::roundEven(number)) + ".wav", ticks);
 }
 
 // Up to 999 with one decimal: hundreds, tens, units, then the decimal.

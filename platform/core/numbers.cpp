@@ -1,23 +1,52 @@
 #include "numbers.h"
 
+#include <cctype>
+#include <climits>
 #include <cmath>
 #include <cstdio>
-#include <cctype>
 #include <cstdlib>
+#include <optional>
 #include <stdexcept>
 
 namespace platform {
 
-double Int(double v) { return std::floor(v); }
+double Int(double v) {
+    return std::floor(v);
+}
 
-double Fix(double v) { return std::trunc(v); }
+double Fix(double v) {
+    return std::trunc(v);
+}
 
-long long roundEven(double v) { return static_cast<long long>(std::nearbyint(v)); }
+namespace {
+
+// 2^63, the first double above the range of long long; -2^63 is its lowest value.
+constexpr double kLongLongLimit = 9223372036854775808.0;
+
+}  // namespace
+
+long long roundEven(double v) {
+    if (std::isnan(v)) return 0;
+    const double whole = std::nearbyint(v);
+    if (whole >= kLongLongLimit) return LLONG_MAX;
+    if (whole < -kLongLongLimit) return LLONG_MIN;
+    return static_cast<long long>(whole);
+}
+
+int clampedToInt(double v) {
+    if (std::isnan(v)) return 0;
+    if (v <= INT_MIN) return INT_MIN;
+    if (v >= INT_MAX) return INT_MAX;
+    return static_cast<int>(v);
+}
 
 long long intDiv(double a, double b) {
     const long long divisor = roundEven(b);
     if (divisor == 0) throw std::domain_error("Division by zero");
-    return roundEven(a) / divisor;
+    const long long dividend = roundEven(a);
+    // The one quotient outside the range: the lowest value divided by -1.
+    if (divisor == -1) return dividend == LLONG_MIN ? LLONG_MAX : -dividend;
+    return dividend / divisor;
 }
 
 double roundTo(double v, int decimals) {
@@ -60,7 +89,8 @@ size_t numericPrefix(std::string_view text, size_t pos) {
         size_t j = i + 1;
         if (j < text.size() && (text[j] == '+' || text[j] == '-')) ++j;
         size_t expDigits = 0;
-        while (j < text.size() && std::isdigit(static_cast<unsigned char>(text[j]))) ++j, ++expDigits;
+        while (j < text.size() && std::isdigit(static_cast<unsigned char>(text[j])))
+            ++j, ++expDigits;
         if (expDigits > 0) i = j;
     }
     return i - pos;
@@ -71,20 +101,29 @@ size_t skipBlanks(std::string_view text, size_t pos) {
     return pos;
 }
 
+// The value of a numeric prefix, or nothing when it lies beyond the range of
+// a double ("1e400"): such a text is not a number the program can hold.
+std::optional<double> finiteValue(std::string_view prefix) {
+    const double v = std::strtod(std::string(prefix).c_str(), nullptr);
+    if (!std::isfinite(v)) return std::nullopt;
+    return v;
+}
+
 }  // namespace
 
 double val(std::string_view text) {
     const size_t start = skipBlanks(text, 0);
     const size_t length = numericPrefix(text, start);
     if (length == 0) return 0;
-    return std::strtod(std::string(text.substr(start, length)).c_str(), nullptr);
+    return finiteValue(text.substr(start, length)).value_or(0);
 }
 
 bool isNumeric(std::string_view text) {
     const size_t start = skipBlanks(text, 0);
     const size_t length = numericPrefix(text, start);
     if (length == 0) return false;
-    return skipBlanks(text, start + length) == text.size();
+    if (skipBlanks(text, start + length) != text.size()) return false;
+    return finiteValue(text.substr(start, length)).has_value();
 }
 
 }  // namespace platform

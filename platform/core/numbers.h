@@ -13,9 +13,14 @@ double Int(double v);
 // v with its fraction dropped toward zero (7.9 -> 7, -2.5 -> -2).
 double Fix(double v);
 // Nearest whole number, a half going to the even neighbour (2.5 -> 2, 3.5 -> 4).
+// Beyond the range of long long (infinities too) the nearest end of the range;
+// NaN gives 0.
 long long roundEven(double v);
-// a \ b: both rounded with roundEven, then the quotient truncated toward zero.
-// Throws std::domain_error when the rounded divisor is 0.
+// v with its fraction dropped toward zero, held to the range of int; NaN gives 0.
+int clampedToInt(double v);
+// a \ b: both rounded with roundEven, then the quotient truncated toward zero
+// (held to the range of long long). Throws std::domain_error when the rounded
+// divisor is 0.
 long long intDiv(double a, double b);
 // Nearest value with n decimals, a decimal half going to the even neighbour.
 double roundTo(double v, int decimals);
@@ -27,9 +32,11 @@ std::string numberText(double v);
 // negative, the number, one blank after (" 250 ", "-3 ").
 std::string printedNumber(double v);
 // The runtime's Val: the leading numeric part of a text, blanks skipped;
-// "12abc" -> 12, ".5" -> 0.5, "" or "abc" -> 0.
+// "12abc" -> 12, ".5" -> 0.5, "" or "abc" -> 0. A number beyond the range of a
+// double ("1e400") is no number either and gives 0; "inf" and "nan" are texts.
 double val(std::string_view text);
-// True when the whole text (blanks around it allowed) reads as a number.
+// True when the whole text (blanks around it allowed) reads as a number that
+// a double holds: never for "1e400", "inf" or "nan".
 bool isNumeric(std::string_view text);
 
 }  // namespace platform

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <sstream>
 
 #include "fakes.h"
@@ -69,6 +70,16 @@ TEST_F(SpokenTest, SaynumberWords) {
         common::saynumber(q, c.number, numberhold);
         EXPECT_EQ(words(q), c.words) << c.number;
         EXPECT_EQ(numberhold, c.number >= 1000 ? c.number : -1) << c.number;
+    }
+}
+
+TEST_F(SpokenTest, AmountsBeyondTheWordsStillSaySomething) {
+    // A rich game's gold; the words reach past no integer range on the way.
+    for (const double n : {1e299, 9.3e18, std::numeric_limits<double>::infinity()}) {
+        common::PhraseQueue q{slots, 5, "/s"};
+        double numberhold = 0;
+        common::saynumber(q, n, numberhold);
+        EXPECT_NE(words(q).find("thousand(6)"), std::string::npos) << n;
     }
 }
 

@@ -59,6 +59,7 @@ TEST_F(FilesTest, ProgressReadsWhatIsThereAndHoldsItToTheLevels) {
         {" 4 \n 6 \n 8 \n", 4, 6, 8},  // LF only
         {"0\r\n12\r\n-3\r\n", 1, 11, 1},
         {"abc\r\n\"9\"\r\n4.5\r\n", 1, 9, 4},
+        {"1e400\r\ninf\r\n-1e999\r\n", 1, 1, 1},  // beyond a double: not numbers
     };
     for (const Case& c : cases) {
         std::filesystem::remove(file("progress.ini"));
@@ -135,6 +136,11 @@ TEST_F(FilesTest, BadWaypointsNameTheFileAndTheFault) {
         {"a\r\n1\r\n1\r\nseven\r\n", "Y of point 1 of path 1 is \"seven\""},
         {"a\r\n1\r\n1\r\n,\r\n", "Y of point 1 of path 1 is \"\""},
         {"a\r\n", "path 1 ends before its point count"},
+        {"a\r\n1e400\r\n", "the point count of path 1 is \"1e400\", not a number"},
+        {"a\r\n1\r\n1e400\r\n0\r\n", "X of point 1 of path 1 is \"1e400\", not a number"},
+        {"a\r\n1\r\n0\r\n-1E999\r\n", "Y of point 1 of path 1 is \"-1E999\", not a number"},
+        {"a\r\n1\r\ninf\r\n0\r\n", "X of point 1 of path 1 is \"inf\", not a number"},
+        {"a\r\n1\r\n0\r\nNaN\r\n", "Y of point 1 of path 1 is \"NaN\", not a number"},
     };
     for (const Case& c : cases) {
         const std::string message = waypointsError(c.content);

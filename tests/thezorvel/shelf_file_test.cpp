@@ -87,7 +87,8 @@ TEST(ShelfFile, DamageTakesDefaultsAndKeepsCompleteEntries) {
     for (const Case& c : {
              Case{"count above the entries", " 5 \r\n" + two, 2},
              Case{"count above 999", " 1500 \r\n" + two, 2},
-             Case{"negative count", "-4 \r\n" + two, 0},
+             Case{"negative count, read as no number", "-4 \r\n" + two, 2},
+             Case{"count beyond a double", "1e400\r\n" + two, 2},
              Case{"count not a number", "many\r\n" + two, 2},
              Case{"truncated in the second entry", " 2 \r\n" + two.substr(0, two.size() - 12), 1},
              Case{"empty file", "", 0},
@@ -110,13 +111,53 @@ TEST(ShelfFile, DamageTakesDefaultsAndKeepsCompleteEntries) {
     EXPECT_EQ(store.entryshelf[3], 1);
 }
 
-TEST(ShelfFile, ReadsAtMost999Entries) {
-    std::string text = " 1000 \r\n";
-    for (int i = 1; i <= 1000; ++i) text += entryLines("e" + std::to_string(i), " 1 ");
+TEST(ShelfFile, ReadsAtMost999EntriesAndCountsTheRest) {
+    std::string entries;
+    for (int i = 1; i <= 1002; ++i) entries += entryLines("e" + std::to_string(i), " 1 ");
+    const struct {
+        const char* count;
+        int leftOut;
+    } cases[] = {{" 1000 ", 1}, {" 1002 ", 3}, {" 5000 ", 3}, {"many", 3}, {"-1", 3}};
+    for (const auto& c : cases) {
+        EntryStore store;
+        const ShelfRead read = readShelfText(std::string(c.count) + "\r\n" + entries, store);
+        EXPECT_TRUE(read.damaged) << c.count;
+        EXPECT_EQ(read.leftOut, c.leftOut) << c.count;
+        EXPECT_EQ(store.entrycount, kMaxEntries) << c.count;
+        EXPECT_EQ(store.entryname[kMaxEntries], "e999") << c.count;
+    }
     EntryStore store;
-    EXPECT_TRUE(readShelfText(text, store).damaged);
-    EXPECT_EQ(store.entrycount, kMaxEntries);
-    EXPECT_EQ(store.entryname[kMaxEntries], "e999");
+    EXPECT_EQ(readShelfText(" 999 \r\n" + entries, store).leftOut, 0);
+
+    ShelfRead read;
+    read.leftOut = 3;
+    read.copy = "/games/shelf.ini.damaged2";
+    EXPECT_EQ(leftOutNotice(read),
+              "Your Zorvel holds 999 entries at most, so the last 3 entries were left out.  The "
+              "whole file is kept as shelf.ini.damaged2.");
+    read.copy.clear();
+    EXPECT_EQ(leftOutNotice(read),
+              "Your Zorvel holds 999 entries at most, so the last 3 entries were left out.  A "
+              "copy of the whole file could not be made.");
+    EXPECT_EQ(leftOutNotice(ShelfRead{}), "");
+}
+
+TEST(ShelfFile, ADamagedCopyNeverReplacesAnEarlierOne) {
+    TempFolder folder;
+    EntryStore store;
+    const std::string first = " 4 \r\n" + entryLines("a", " 2 ");
+    const std::string second = " 5 \r\n" + entryLines("b", " 2 ");
+    for (const auto& [content, copy] :
+         {std::pair{first, "shelf.ini.damaged"},
+          std::pair{first, "shelf.ini.damaged"},  // kept already
+          std::pair{second, "shelf.ini.damaged2"}, std::pair{first, "shelf.ini.damaged3"}}) {
+        folder.write("shelf.ini", content);
+        EXPECT_EQ(loadShelfFile(folder.file("shelf.ini"), store).copy, folder.file(copy));
+        EXPECT_EQ(folder.read(copy), content);
+    }
+    EXPECT_EQ(folder.read("shelf.ini.damaged"), first);
+    EXPECT_EQ(folder.read("shelf.ini.damaged2"), second);
+    EXPECT_FALSE(folder.exists("shelf.ini.damaged4"));
 }
 
 TEST(ShelfFile, LoadKeepsACopyOfADamagedFileAndSaveReplacesIt) {

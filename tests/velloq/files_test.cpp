@@ -3,6 +3,7 @@
 // leave the running game untouched.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -168,6 +169,8 @@ TEST(VelloqMapFile, ADamagedMapIsRefusedAndTheGameGoesOn) {
         {"too many characters", 9, "21"},
         {"fraction", 10, "1.5"},
         {"huge", 10, "99999999999999999999"},
+        {"beyond a double", 10, "1e400"},
+        {"infinity", 3, "inf"},
     };
     for (const auto& c : cases) {
         Folder f("bad_map");
@@ -312,6 +315,42 @@ TEST(VelloqSaveFile, ADamagedSaveLeavesTheRunningGameAlone) {
             << c.what;
         EXPECT_EQ(a.saved("after"), before) << c.what;
     }
+}
+
+TEST(VelloqSaveFile, EveryCounterAtItsMostPlaysOnAndLoadsAgain) {
+    const struct {
+        const char* what;
+        void (*atMost)(State&);
+        bool (*turn)(Game&);
+        bool moves;  // whether the turn is taken or refused
+    } cases[] = {
+        {"life ticks", [](State& s) { s.clock.lifetick = kMostLifeTicks; },
+         [](Game& g) { return g.wait(); }, true},
+        {"tick", [](State& s) { s.clock.tick = s.clock.maxtick = kLastTick; },
+         [](Game& g) { return g.wait(); }, false},
+        {"self count", [](State& s) { s.selves.selfcount = kLastSelf; },
+         [](Game& g) { return g.timejump("0"); }, false},
+    };
+    for (const auto& c : cases) {
+        Folder a("counters");
+        ASSERT_TRUE(a.game.beginmission(1).ok);
+        c.atMost(a.game.state());
+        ASSERT_TRUE(a.game.savegame("at most").ok) << c.what;
+        Game b(a.path);
+        ASSERT_TRUE(b.loadgame("at most").ok) << c.what;
+        EXPECT_EQ(c.turn(b), c.moves) << c.what;
+        ASSERT_TRUE(b.savegame("a turn on").ok) << c.what;
+        const FileOutcome again = Game(a.path).loadgame("a turn on");
+        EXPECT_TRUE(again.ok) << c.what << ": " << again.detail;
+    }
+    // A counter no game reaches is damage: the next turn would overflow it.
+    SavedGame a("counter_beyond");
+    a.game.state().clock.lifetick = INT_MAX;
+    ASSERT_TRUE(a.game.savegame("beyond").ok);
+    const FileOutcome beyond = a.game.loadgame("beyond");
+    EXPECT_FALSE(beyond.ok);
+    EXPECT_NE(beyond.detail.find("life ticks 2147483647 is out of range"), std::string::npos)
+        << beyond.detail;
 }
 
 TEST(VelloqSaveFile, NamesThatAreNotPlainFileNamesAreRefused) {

@@ -14,7 +14,7 @@ std::string shelfCaption(int shelf) {
 int shelfFromCaption(const std::string& caption) {
     const std::size_t prefix = std::strlen(kShelfCaptionPrefix);
     const std::string rest = caption.size() > prefix ? caption.substr(prefix) : std::string();
-    return static_cast<int>(platform::Int(platform::val(rest)));
+    return platform::clampedToInt(platform::Int(platform::val(rest)));
 }
 
 std::optional<int> shelfAnswer(const std::string& answer) {

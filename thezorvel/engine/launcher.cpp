@@ -43,6 +43,11 @@ void Launcher::loadshelf(int tempsilent) {
               ". Changes will not be saved.");
     }
     store.selected = firstSelection(store);
+    // A notice starts the preview silently, so no entry's name cuts it short.
+    if (const std::string notice = leftOutNotice(read); !notice.empty()) {
+        sayit(notice);
+        tempsilent = 1;
+    }
     FadeState& fade = fader.state();
     fade.channel = PreviewFader::theother(fade.channel);
     if (tempsilent == 1) {

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "platform/core/numbers.h"
+#include "platform/core/textfile.h"
 
 namespace thezorvel {
 
@@ -36,11 +37,42 @@ std::optional<int> wholeNumber(std::string_view line) {
     return static_cast<int>(value);
 }
 
-bool keepDamagedCopy(const std::string& path) {
+namespace {
+
+// More copies than anyone keeps by hand; past it no copy is made.
+constexpr int kMostDamagedCopies = 9999;
+
+std::string damagedCopyName(const std::string& path, int number) {
+    return path + ".damaged" + (number == 1 ? std::string() : std::to_string(number));
+}
+
+std::optional<std::string> contentOf(const std::string& path) {
+    try {
+        return platform::readWholeFile(path);
+    } catch (const platform::FileError&) {
+        return std::nullopt;
+    }
+}
+
+}  // namespace
+
+std::optional<std::string> keepDamagedCopy(const std::string& path) {
     std::error_code error;
-    std::filesystem::copy_file(path, path + ".damaged",
-                               std::filesystem::copy_options::overwrite_existing, error);
-    return !error;
+    int number = 1;
+    while (number <= kMostDamagedCopies &&
+           std::filesystem::exists(damagedCopyName(path, number), error))
+        ++number;
+    if (error || number > kMostDamagedCopies) return std::nullopt;
+    if (number > 1) {
+        const std::string newest = damagedCopyName(path, number - 1);
+        const std::optional<std::string> kept = contentOf(newest);
+        if (kept && kept == contentOf(path)) return newest;
+    }
+    const std::string copy = damagedCopyName(path, number);
+    // Without overwriting: a copy made meanwhile under that name stays.
+    std::filesystem::copy_file(path, copy, std::filesystem::copy_options::none, error);
+    if (error) return std::nullopt;
+    return copy;
 }
 
 }  // namespace thezorvel

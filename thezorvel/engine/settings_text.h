@@ -18,9 +18,12 @@ std::vector<std::string> splitLines(std::string_view text);
 // range of int. Nothing when the field is not a number.
 std::optional<int> wholeNumber(std::string_view line);
 
-// Copies a file that failed to read cleanly to PATH.damaged, replacing an
-// older copy, so the program's next save loses nothing the user could
-// still recover. Never throws; false when the copy could not be made.
-bool keepDamagedCopy(const std::string& path);
+// Copies a file that failed to read cleanly beside itself, so the program's
+// next save loses nothing the user could still recover: to PATH.damaged, or
+// PATH.damaged2, PATH.damaged3, ... the first name not taken, since each
+// copy may hold entries no other holds. A file the same as the newest copy is
+// not copied again. Never throws; gives the copy's path, or nothing when no
+// copy could be made.
+std::optional<std::string> keepDamagedCopy(const std::string& path);
 
 }  // namespace thezorvel

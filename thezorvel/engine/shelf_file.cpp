@@ -1,6 +1,7 @@
 #include "thezorvel/engine/shelf_file.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <optional>
 #include <vector>
 
@@ -51,16 +52,21 @@ std::string singleLine(std::string text) {
 
 ShelfRead readShelfText(std::string_view text, EntryStore& store) {
     const std::vector<std::string> lines = splitLines(text);
-    ShelfRead result{true, false, {}};
+    ShelfRead result{true, false, 0, {}, {}};
     NumberReader numbers;
 
-    const int complete = static_cast<int>(std::min<std::size_t>(
-        lines.empty() ? 0 : (lines.size() - 1) / kLinesPerEntry, kMaxEntries));
+    const std::size_t complete = lines.empty() ? 0 : (lines.size() - 1) / kLinesPerEntry;
     const std::optional<int> declared = lines.empty() ? std::nullopt : wholeNumber(lines[0]);
-    int count = declared.value_or(complete);
-    if (!declared || count < 0 || count > complete) {
+    std::size_t inFile = complete;
+    if (!declared || *declared < 0 || static_cast<std::size_t>(*declared) > complete) {
         result.damaged = true;
-        count = std::clamp(count, 0, complete);
+    } else {
+        inFile = static_cast<std::size_t>(*declared);
+    }
+    const int count = static_cast<int>(std::min<std::size_t>(inFile, kMaxEntries));
+    if (inFile > kMaxEntries) {
+        result.damaged = true;
+        result.leftOut = static_cast<int>(inFile - kMaxEntries);
     }
 
     for (int i = 1; i <= count; ++i) {
@@ -118,10 +124,21 @@ ShelfRead loadShelfFile(const std::string& path, EntryStore& store) {
     store.clear();
     const platform::FileRead file = platform::readBoundedFile(path, kShelfFileCap);
     if (file.status == platform::FileRead::Status::Missing) return {};
-    if (!file.read()) return ShelfRead{false, false, file.reason};
-    const ShelfRead read = readShelfText(file.bytes, store);
-    if (read.damaged) keepDamagedCopy(path);
+    if (!file.read()) return ShelfRead{false, false, 0, {}, file.reason};
+    ShelfRead read = readShelfText(file.bytes, store);
+    if (read.damaged) read.copy = keepDamagedCopy(path).value_or("");
     return read;
+}
+
+std::string leftOutNotice(const ShelfRead& read) {
+    if (read.leftOut == 0) return "";
+    const std::string count = std::to_string(read.leftOut);
+    const std::string notice = "Your Zorvel holds 999 entries at most, so the last " + count +
+                               (read.leftOut == 1 ? " entry was" : " entries were") +
+                               " left out.  ";
+    if (read.copy.empty()) return notice + "A copy of the whole file could not be made.";
+    return notice + "The whole file is kept as " +
+           std::filesystem::path(read.copy).filename().string() + ".";
 }
 
 void saveShelfFile(const std::string& path, const EntryStore& store) {

@@ -1,5 +1,7 @@
 #include "thezorvel/shell/entry_editor.h"
 
+#include "thezorvel/shell/field_bytes.h"
+
 namespace thezorvel {
 
 namespace {
@@ -68,15 +70,15 @@ EntryEditor::EntryEditor(QWidget* parent) : QWidget(parent) {
 
 void EntryEditor::setListLines(const std::vector<std::string>& lines) {
     List1->clear();
-    for (const std::string& line : lines) List1->addItem(QString::fromStdString(line));
+    for (const std::string& line : lines) List1->addItem(shownListLine(line));
 }
 
 std::string EntryEditor::text(const QLineEdit* box) {
-    return box->text().toStdString();
+    return boxBytes(box);
 }
 
 void EntryEditor::setText(QLineEdit* box, const std::string& text) {
-    box->setText(QString::fromStdString(text));
+    showBytes(box, text);
 }
 
 std::string EntryEditor::caption(const QPushButton* button) const {

@@ -32,6 +32,20 @@ inline constexpr int kMaxMonsters = 500;
 inline constexpr int kSaveSlots = 6;
 inline constexpr int kMapCount = 4;
 
+// Ceilings the rules hold their counters and amounts to, and the most the
+// slot reader accepts, so that any game play reaches saves and loads again.
+inline constexpr int kMostLevel = 1000000;
+inline constexpr int kMostHits = 1000000000;  // a tower's shots or kills in one wave
+// Interest adds a tenth of the gold every wave without end; gold and score
+// stop here, far inside the range of a double, so their texts and the check
+// values made of them stay numbers.
+inline constexpr double kMostAmount = 1e300;
+
+// The counter one higher, staying at `most` once there.
+inline constexpr int countedUp(int counter, int most) {
+    return counter < most ? counter + 1 : most;
+}
+
 // ---- Code sets -------------------------------------------------------------
 
 namespace tiles {

@@ -174,7 +174,7 @@ void GameTick::waveEnd() {
 void GameTick::payInterestAndScore() {
     RunningGame& game = state_.game;
     const double interest = Int(game.money / 10);
-    game.money += interest;
+    game.money = std::min(game.money + interest, kMostAmount);
     sounds_.phrases().clear();
     saynumber(interest);
     sounds_.phrases().letHeadStart();
@@ -203,6 +203,7 @@ void GameTick::payInterestAndScore() {
                 break;
         }
     }
+    game.score = std::min(game.score, kMostAmount);
 }
 
 void GameTick::victory() {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/core/bounded_read.h"
+#include "turvane/engine/path_walk.h"
 
 namespace turvane {
 
@@ -76,6 +77,8 @@ std::string checkMap(const MapData& m) {
                 return "the direction of tile " + cell + " leads off the map";
         }
     }
+    if (!pathReachesBase(m.dirs, m.startx, m.starty, m.endx, m.endy, m.width, m.height))
+        return "the path from its start never reaches the base";
     return "";
 }
 

@@ -32,7 +32,8 @@ MapRead readMapValues(std::string_view text);
 // Values end at a comma, a blank or a line end; empty fields are skipped.
 // Refused: fewer values than the size asks for, a value that is not a whole
 // number, a size outside 3..21, an end outside the map, a tile code or
-// direction outside its set, or a direction leading off the map.
+// direction outside its set, a direction leading off the map, or a path that
+// does not lead from its start to the base.
 MapRead readMapText(std::string_view text);
 MapRead readMapFile(const std::string& path);
 

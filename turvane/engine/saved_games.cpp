@@ -8,6 +8,7 @@
 #include "platform/core/textfile.h"
 #include "turvane/engine/game_over.h"
 #include "turvane/engine/new_game.h"
+#include "turvane/engine/path_walk.h"
 
 namespace turvane {
 
@@ -59,18 +60,28 @@ std::array<double, 10> monsterValues(const Monster& m) {
 
 // ---- Writing -----------------------------------------------------------------
 
+// Beyond this the print statement's 15 digits no longer hold a whole number.
+constexpr double kWholeDigitsEnd = 1e15;
+
 // Appends the print statement's form of a number and a line end, as
 // platform::printedNumber gives it (" 250 ", "-3 "), without its cost: a full
-// game is some 7500 values.
+// game is some 7500 values. A number from 1e15 on that 15 digits would change
+// (the gold of a long game) gets the digits that read back as itself.
 void appendPrinted(std::string& out, double v) {
     char text[64];
     char* end = text;
     if (v == 0) {
         *end++ = '0';
-    } else if (v == std::trunc(v) && std::abs(v) < 1e15) {
+    } else if (v == std::trunc(v) && std::abs(v) < kWholeDigitsEnd) {
         end = std::to_chars(text, text + sizeof text, static_cast<long long>(v)).ptr;
     } else {
         end = std::to_chars(text, text + sizeof text, v, std::chars_format::general, 15).ptr;
+        if (std::abs(v) >= kWholeDigitsEnd) {
+            double back = 0;
+            std::from_chars(text, end, back);
+            if (back != v)
+                end = std::to_chars(text, text + sizeof text, v, std::chars_format::general).ptr;
+        }
     }
     if (!(v < 0)) out += ' ';
     out.append(text, end);
@@ -79,9 +90,15 @@ void appendPrinted(std::string& out, double v) {
 
 // ---- Reading -----------------------------------------------------------------
 
-constexpr double kLargest = 1e12;  // beyond any game value; keeps check sums exact enough
+// Beyond anything the rules make: gold and score stop at kMostAmount, and the
+// largest check, the ninth, weighs them some 900 times.
+constexpr double kLargest = kMostAmount;
+constexpr double kLargestCheck = 1e6 * kMostAmount;
 // A stored check may differ by 1; the margin absorbs the last printed digit.
 constexpr double kCheckTolerance = 1 + 1e-6;
+// Each printed value is within 5e-15 of itself, and so is each printed check:
+// a tenfold margin over what the sums of them can stray by.
+constexpr double kCheckRelativeTolerance = 1e-13;
 
 // One value per line; blanks around it ignored, an empty line reads 0.
 class SlotLines {
@@ -93,7 +110,7 @@ class SlotLines {
     const std::string& error() const { return error_; }
     bool failed() const { return !error_.empty(); }
 
-    double number(const char* what) {
+    double number(const char* what, double largest = kLargest) {
         if (failed()) return 0;
         ++line_;
         if (reader_.eof()) return fail(std::string("the file ends before ") + what);
@@ -101,7 +118,7 @@ class SlotLines {
         if (text.find_first_not_of(" \t") == std::string::npos) return 0;
         if (!platform::isNumeric(text)) return fail(std::string(what) + " is not a number");
         const double value = platform::val(text);
-        if (!(std::abs(value) <= kLargest)) return fail(std::string(what) + " is out of range");
+        if (!(std::abs(value) <= largest)) return fail(std::string(what) + " is out of range");
         return value;
     }
 
@@ -150,6 +167,9 @@ void readMap(SlotLines& in, MapState& map) {
     map.pathstarty = in.whole("pathstarty", 1, map.mapheight);
     map.pathendx = in.whole("pathendx", 1, map.mapwidth);
     map.pathendy = in.whole("pathendy", 1, map.mapheight);
+    if (!in.failed() && !pathReachesBase(map.pathdir, map.pathstartx, map.pathstarty, map.pathendx,
+                                         map.pathendy, map.mapwidth, map.mapheight))
+        in.fail("the path from its start never reaches the base");
 }
 
 void readGame(SlotLines& in, GameState& s) {
@@ -157,7 +177,7 @@ void readGame(SlotLines& in, GameState& s) {
     g.waveclock = in.number("waveclock");
     if (g.waveclock < 0) in.fail("waveclock is below 0");
     g.gamefinished = in.whole("gamefinished", 0, 1);
-    g.level = in.whole("level", 0, 1000000);
+    g.level = in.whole("level", 0, kMostLevel);
     g.difficulty = in.whole("difficulty", 1, difficulties::kCount);
     g.money = in.number("money");
     g.lives = in.number("lives");
@@ -218,8 +238,8 @@ void readTail(SlotLines& in, SlotRead& read) {
     if (in.atEnd()) return;
     in.number("the version");
     for (int i = 1; i <= s.game.towercount; ++i) {
-        s.towers[i].towershots = in.whole("towershots", 0, 1000000000);
-        s.towers[i].towerkills = in.whole("towerkills", 0, 1000000000);
+        s.towers[i].towershots = in.whole("towershots", 0, kMostHits);
+        s.towers[i].towerkills = in.whole("towerkills", 0, kMostHits);
     }
     read.layout = SlotLayout::kCurrent;
 }
@@ -230,33 +250,52 @@ SlotRead damaged(SlotRead read, const SlotLines& in) {
     return read;
 }
 
-}  // namespace
-
-SaveChecks computeChecks(const GameState& s) {
+// The check values, with every value first passed through `term`: the values
+// themselves give the checks, their sizes give how far the checks of a file
+// may stray through the rounding of its printed values.
+template <typename Term>
+SaveChecks checksOf(const GameState& s, Term term) {
+    auto sum = [&term](const auto& weights, auto values) {
+        for (double& v : values) v = term(v);
+        return weighted(weights, values);
+    };
     SaveChecks c{};
     const MapState& map = s.map;
     for (int x = 0; x <= map.mapwidth && x < kGridCells; ++x) {
         for (int y = 0; y <= map.mapheight && y < kGridCells; ++y) {
-            c[1] += kCheck1[0] * map.tilemap(x, y);
-            c[2] += kCheck2[0] * map.tilemap(x, y);
+            c[1] += kCheck1[0] * term(map.tilemap(x, y));
+            c[2] += kCheck2[0] * term(map.tilemap(x, y));
         }
     }
     c[1] += kCheck1[1] * map.pathstartx + kCheck1[2] * map.pathendx;
     c[2] += kCheck2[1] * map.pathstarty + kCheck2[2] * map.pathendy;
-    c[3] = weighted(kCheck3, scoreValues(s.game));
-    c[4] = weighted(kCheck4, scoreValues(s.game));
+    c[3] = sum(kCheck3, scoreValues(s.game));
+    c[4] = sum(kCheck4, scoreValues(s.game));
     for (int i = 1; i <= s.game.towercount && i <= kMaxTowers; ++i) {
-        c[5] += weighted(kCheck5, towerValues(s.towers[i]));
-        c[6] += weighted(kCheck6, towerValues(s.towers[i]));
+        c[5] += sum(kCheck5, towerValues(s.towers[i]));
+        c[6] += sum(kCheck6, towerValues(s.towers[i]));
     }
     for (int i = 1; i <= s.game.monstercount && i <= kMaxMonsters; ++i) {
-        c[7] += weighted(kCheck7, monsterValues(s.monsters[i]));
-        c[8] += weighted(kCheck8, monsterValues(s.monsters[i]));
+        c[7] += sum(kCheck7, monsterValues(s.monsters[i]));
+        c[8] += sum(kCheck8, monsterValues(s.monsters[i]));
     }
-    const double id = s.game.gameid;
+    const double id = term(s.game.gameid);
     c[9] = weighted(kCheck9, {id, c[1], c[4], c[8]});
     c[10] = weighted(kCheck10, {id, c[2], c[6]});
     return c;
+}
+
+// How far a stored check may lie from the one computed from the file's
+// values: 1, plus a share of the check's size, since a printed value keeps 15
+// significant digits and a game rich enough loses its units there.
+double checkTolerance(const SaveChecks& sizes, int i) {
+    return kCheckTolerance + kCheckRelativeTolerance * sizes[i];
+}
+
+}  // namespace
+
+SaveChecks computeChecks(const GameState& s) {
+    return checksOf(s, [](double v) { return v; });
 }
 
 std::string slotFileName(int slot, const std::string& folder) {
@@ -336,16 +375,23 @@ SlotRead readSlotText(std::string_view text, const GameState& current) {
     if (in.atEnd()) {
         read.layout = SlotLayout::kNoChecks;
         s.game.gameid = -1;
+        // The map number and game mode stay as they were; loaded before any
+        // game was set up, they take a shorter file's defaults, so that the
+        // game saves in a form that loads again.
+        if (s.map.mapnumber < 1 || s.map.mapnumber > kMapCount) s.map.mapnumber = 1;
+        if (s.game.gamemode < 1 || s.game.gamemode > modes::kCount)
+            s.game.gamemode = modes::kTraditional;
         read.status = SlotRead::Status::kRead;
         return read;
     }
     s.game.gameid = in.whole("gameid", -1, 999999);
     read.checks = computeChecks(s);
     SaveChecks stored{};
-    for (int i = 1; i <= 10; ++i) stored[i] = in.number("a check value");
+    for (int i = 1; i <= 10; ++i) stored[i] = in.number("a check value", kLargestCheck);
     if (in.failed()) return damaged(std::move(read), in);
+    const SaveChecks sizes = checksOf(s, [](double v) { return std::abs(v); });
     for (int i = 1; i <= 10; ++i) {
-        if (!(std::abs(stored[i] - read.checks[i]) <= kCheckTolerance)) {
+        if (!(std::abs(stored[i] - read.checks[i]) <= checkTolerance(sizes, i))) {
             read.status = SlotRead::Status::kChecksDiffer;
             return read;
         }

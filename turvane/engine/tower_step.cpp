@@ -208,7 +208,7 @@ void TowerStep::applyEffect(int z, int t, double bounty) {
 void TowerStep::hit(int z, int m, double bounty) {
     Monster& monster = state_.monsters[m];
     monster.monsterhp -= state_.towers[z].towerdamage;
-    state_.towers[z].towershots += 1;
+    state_.towers[z].towershots = countedUp(state_.towers[z].towershots, kMostHits);
     if (monster.monsterhp <= 0) kill(z, m, bounty);
 }
 
@@ -217,7 +217,7 @@ void TowerStep::kill(int z, int m, double bounty) {
     Monster& monster = state_.monsters[m];
     monster.monsterhp = 0;
     game.money += bounty;
-    state_.towers[z].towerkills += 1;
+    state_.towers[z].towerkills = countedUp(state_.towers[z].towerkills, kMostHits);
     // An early kill is worth more: 19 within the first 2 tiles, none after 38.
     game.score += 10;
     const double earlyBonus = Int((4000 - monster.monsterdistance) / 200);

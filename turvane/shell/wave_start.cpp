@@ -36,7 +36,7 @@ KeyFlow wavePreviewBlock(KeyServices& services, int KeyCode) {
     say.clear();
     say.queue("nextlevelis.wav", 18);
     say.letHeadStart();
-    const int next = state.game.level + 1;
+    const int next = countedUp(state.game.level, kMostLevel);
     say.number(next);
     say.queue("nextlvlwillconsistof.wav", 20);
     const Wave wave = whatsnext(next, state.game);
@@ -69,7 +69,7 @@ KeyFlow waveStartBlock(KeyServices& services, int KeyCode) {
     services.sounds.playEvent(slots::kEvent, "dong.wav");
     services.sounds.slots().stop(slots::kPhrase);
     state.menu.menustate = menus::kBuild;
-    state.game.level += 1;
+    state.game.level = countedUp(state.game.level, kMostLevel);
     state.game.waveclock = 1;
     return KeyFlow::EndPress;
 }

@@ -49,7 +49,7 @@ void readSave(LineReader& in, State& into) {
 
     into.clock.tick = in.number(0, kLastTick, "tick");
     into.clock.maxtick = in.number(0, kLastTick, "farthest tick");
-    into.clock.lifetick = in.number(0, INT_MAX, "life ticks");
+    into.clock.lifetick = in.number(0, kMostLifeTicks, "life ticks");
     into.map.mapw = in.number(1, kMapLimit, "map width");
     into.map.maph = in.number(1, kMapLimit, "map height");
     readGrid(in, into.map);

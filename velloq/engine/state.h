@@ -17,6 +17,9 @@ inline constexpr int kLastNpc = 20;
 inline constexpr int kMapLimit = 100;
 inline constexpr int kLastLink = 100;
 inline constexpr int kLastEvent = 20;
+// The most turns a game holds: each of the 51 selves lives at most from tick 0
+// to the last. The life-tick counter stays there, and a save beyond it is damaged.
+inline constexpr int kMostLifeTicks = (kLastSelf + 1) * kLastTick;
 
 // Actions recorded in `selfact`.
 inline constexpr int kAbsent = -1;

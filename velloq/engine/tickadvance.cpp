@@ -37,7 +37,7 @@ void Game::upatick() {
     }
 
     s.clock.tick = t + 1;
-    s.clock.lifetick += 1;
+    if (s.clock.lifetick < kMostLifeTicks) s.clock.lifetick += 1;
     s.selves.selfstamp[s.clock.tick][s.selves.selfcount] = s.clock.lifetick;
     if (s.clock.tick > s.clock.maxtick) s.clock.maxtick = s.clock.tick;
 

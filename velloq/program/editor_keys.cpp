@@ -9,7 +9,7 @@
 namespace velloq {
 
 void VelloqWindow::askForEditor() {
-    editor_.editmode = static_cast<int>(platform::val(p_.dialogs.inputBox("Editor?", "")));
+    editor_.editmode = platform::clampedToInt(platform::val(p_.dialogs.inputBox("Editor?", "")));
     if (editor_.editmode != 1) return;
     p_.dialogs.messageBox("!");
     titleShown_ = false;

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <cmath>
+#include <limits>
 #include <stdexcept>
 
 using namespace platform;
@@ -45,4 +48,44 @@ TEST(Numbers, TextsOfNumbers) {
     EXPECT_TRUE(isNumeric(" 250 "));
     EXPECT_FALSE(isNumeric("25x"));
     EXPECT_FALSE(isNumeric(""));
+}
+
+TEST(Numbers, NumbersBeyondADoubleAreNotNumbers) {
+    for (const char* text : {"1e400", "-1E400", "+1e999", "inf", "-INF", "Infinity", "nan", "NaN",
+                             "-nan", " 1e309 "}) {
+        EXPECT_FALSE(isNumeric(text)) << text;
+        EXPECT_EQ(val(text), 0) << text;
+    }
+    EXPECT_TRUE(isNumeric("1e308"));
+    EXPECT_EQ(val("1e-400"), 0) << "too small to hold reads as 0, still a number";
+    EXPECT_TRUE(isNumeric("1e-400"));
+}
+
+TEST(Numbers, RoundingHoldsValuesOutsideTheIntegerRanges) {
+    constexpr double kInf = std::numeric_limits<double>::infinity();
+    const double nan = std::nan("");
+    const struct {
+        double in;
+        long long even;
+        int clamped;
+    } cases[] = {
+        {kInf, LLONG_MAX, INT_MAX},
+        {-kInf, LLONG_MIN, INT_MIN},
+        {nan, 0, 0},
+        {1e300, LLONG_MAX, INT_MAX},
+        {-1e19, LLONG_MIN, INT_MIN},
+        {9223372036854775808.0, LLONG_MAX, INT_MAX},
+        {-9223372036854775808.0, LLONG_MIN, INT_MIN},
+        {3e9, 3000000000LL, INT_MAX},
+        {-2147483648.5, -2147483648LL, INT_MIN},
+        {2147483646.9, 2147483647LL, 2147483646},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(roundEven(c.in), c.even) << c.in;
+        EXPECT_EQ(clampedToInt(c.in), c.clamped) << c.in;
+    }
+    EXPECT_EQ(intDiv(-kInf, -1), LLONG_MAX);
+    EXPECT_EQ(intDiv(kInf, 1000), LLONG_MAX / 1000);
+    EXPECT_EQ(intDiv(nan, 3), 0);
+    EXPECT_TRUE(std::isinf(roundTo(kInf, 2)));
 }

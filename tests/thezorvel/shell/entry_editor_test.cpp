@@ -344,3 +344,60 @@ TEST_F(Editor, AFileDroppedOnAPathBoxFillsItSilently) {
     EXPECT_EQ(EntryEditor::text(f().Text1), "");
     EXPECT_TRUE(events().empty());
 }
+
+// Texts keep their bytes through the editor: a UTF-8 path, the original
+// program's 8-bit (Latin-1) text, and every byte a line can hold.
+TEST_F(Editor, AnUpdateKeepsTheBytesOfEveryTextItDidNotChange) {
+    std::string everyByte;
+    for (int b = 0; b <= 0xFF; ++b) {
+        if (b != '\r' && b != '\n') everyByte += static_cast<char>(b);
+    }
+    const std::string latin1 = "Caf\xE9";
+    const std::string utf8 = "/games/Caf\xC3\xA9 \xE2\x82\xAC";
+    writeShelf(" 1 \r\n" + latin1 + "\r\n" + utf8 + "\r\n" + everyByte +
+               "\r\n\r\n\r\n 1 \r\n\r\n\r\n 1 \r\n 0 \r\n");
+    const std::string before = folder.read("shelf.ini");
+    start();
+    press(kSpace, kCtrl);
+    EXPECT_EQ(f().Text1->text(), QString::fromUtf8("Café")) << "as the player reads it";
+    EXPECT_EQ(f().Text2->text(), QString::fromUtf8("/games/Café €"));
+    EXPECT_TRUE(f().List1->item(0)->text().startsWith(QString::fromUtf8("Café (1) /games/Café € ")))
+        << "each text of the list line in its own form";
+    f().Command4->click();
+    EXPECT_EQ(store().entryname[1], latin1);
+    EXPECT_EQ(store().entrypath[1], utf8);
+    EXPECT_EQ(store().entryargs[1], everyByte);
+    EXPECT_EQ(folder.read("shelf.ini"), before);
+
+    // Typed letters join a text in the form it was shown in.
+    press(kEscape);
+    press(kSpace, kCtrl);
+    const struct {
+        QLineEdit* box;
+        const char* typed;  // UTF-8
+        std::string bytes;
+    } edits[] = {
+        {f().Text1, " \xC3\xBC", latin1 + " \xFC"},           // ü has a byte
+        {f().Text2, " \xC3\xBC", utf8 + " \xC3\xBC"},         // a UTF-8 path stays so
+        {f().Text3, "", everyByte},                           // untouched
+        {f().Text4, "\xE2\x82\xAC.mp3", "\xE2\x82\xAC.mp3"},  // a new text is UTF-8
+        {f().Text5, "\xC3\xA9", "\xC3\xA9"},
+    };
+    for (const auto& e : edits) {
+        e.box->end(false);
+        e.box->insert(QString::fromUtf8(e.typed));
+    }
+    f().Command4->click();
+    EXPECT_EQ(store().entryname[1], edits[0].bytes);
+    EXPECT_EQ(store().entrypath[1], edits[1].bytes);
+    EXPECT_EQ(store().entryargs[1], edits[2].bytes);
+    EXPECT_EQ(store().entrymp3[1], edits[3].bytes);
+    EXPECT_EQ(store().entrywav[1], edits[4].bytes);
+    // An 8-bit text given a letter without a byte becomes UTF-8 whole.
+    press(kEscape);
+    press(kSpace, kCtrl);
+    f().Text1->end(false);
+    f().Text1->insert(QString::fromUtf8(" \xE2\x82\xAC"));
+    f().Command4->click();
+    EXPECT_EQ(store().entryname[1], "Caf\xC3\xA9 \xC3\xBC \xE2\x82\xAC");
+}

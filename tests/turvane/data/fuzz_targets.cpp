@@ -56,6 +56,12 @@ int fuzzSlotReader(const std::uint8_t* data, std::size_t size) {
     }
     for (int i = 1; i <= s.game.monstercount; ++i)
         require(inGrid(s.monsters[i].monsterx, s.monsters[i].monstery));
+    // Whatever loads saves in a form that loads again.
+    if (read.status == turvane::SlotRead::Status::kRead) {
+        turvane::SaveChecks checks;
+        require(turvane::readSlotText(turvane::slotText(s, checks), current).status ==
+                turvane::SlotRead::Status::kRead);
+    }
     return 0;
 }
 

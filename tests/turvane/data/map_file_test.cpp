@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include "data_fixtures.h"
 
 namespace {
@@ -62,6 +64,9 @@ TEST(MapFile, RefusesWhatWouldNotFitTheGame) {
         {map3x3("3,3,2,2,2,2").substr(0, 30), "ends"},
         {map3x3("3,3,2,two,2,2"), "not a whole number"},
         {map3x3("3,3,2,2.5,2,2"), "not a whole number"},
+        {map3x3("3,3,2,1e400,2,2"), "not a whole number"},
+        {map3x3("3,3,2,2,2,2", "inf,4"), "not a whole number"},
+        {map3x3("3,3,2,2,2,2", "2,-NaN"), "not a whole number"},
         {map3x3("3,3,4,2,2,2"), "path start"},
         {map3x3("3,3,2,2,2,0"), "base"},
         {map3x3("3,3,2,2,2,2", "5,0"), "unknown code"},
@@ -73,6 +78,42 @@ TEST(MapFile, RefusesWhatWouldNotFitTheGame) {
         const MapRead read = readMapText(c.text);
         EXPECT_FALSE(read.map) << c.text;
         EXPECT_NE(read.error.find(c.why), std::string::npos) << c.text << " -> " << read.error;
+    }
+}
+
+// A 3 by 3 map starting at (1,1) with its base at (3,3): `dirs` gives the
+// direction of every cell, row by row from the top ("E S 0" is row 1).
+std::string pathMap(const std::array<std::array<int, 3>, 3>& rows) {
+    std::string text = "3,3,1,1,3,3\n";
+    for (int x = 0; x < 3; ++x) {
+        for (int y = 0; y < 3; ++y) {
+            const int dir = rows[y][x];
+            text += (dir != dirs::kNone || (x == 2 && y == 2) ? "2," : "0,") + std::to_string(dir) +
+                    " ";
+        }
+        text += "\n";
+    }
+    return text;
+}
+
+TEST(MapFile, APathThatNeverReachesTheBaseIsRefused) {
+    constexpr int N = dirs::kNorth, S = dirs::kSouth, W = dirs::kWest, E = dirs::kEast;
+    ASSERT_TRUE(readMapText(pathMap({{{E, E, S}, {0, 0, S}, {0, 0, 0}}})).map)
+        << readMapText(pathMap({{{E, E, S}, {0, 0, S}, {0, 0, 0}}})).error;
+    const struct {
+        const char* what;
+        std::array<std::array<int, 3>, 3> rows;
+    } cases[] = {
+        {"a loop", {{{E, S, 0}, {N, W, 0}, {0, 0, 0}}}},
+        {"a loop after a stretch", {{{E, E, S}, {0, N, W}, {0, 0, 0}}}},
+        {"a dead end", {{{E, 0, 0}, {0, 0, 0}, {0, 0, 0}}}},
+        {"a start without a direction", {{{0, E, S}, {0, 0, S}, {0, 0, 0}}}},
+        {"two tiles pointing at each other", {{{E, W, 0}, {0, 0, 0}, {0, 0, 0}}}},
+    };
+    for (const auto& c : cases) {
+        const MapRead read = readMapText(pathMap(c.rows));
+        EXPECT_FALSE(read.map) << c.what;
+        EXPECT_EQ(read.error, "the path from its start never reaches the base") << c.what;
     }
 }
 

@@ -180,6 +180,16 @@ TEST_F(SavedGamesTest, OldestLayoutLoadsWithoutIdentityAndSaysSo) {
     EXPECT_EQ(harness.pointer.log.size(), 1u);
 }
 
+TEST_F(SavedGamesTest, TheOldestLayoutLoadedAtStartUpSavesAgainInAFormThatLoads) {
+    const SlotRead read = readSlotText(joined(lines, Layout::kGameid), GameState{});
+    ASSERT_EQ(read.status, SlotRead::Status::kRead) << read.error;
+    EXPECT_EQ(read.state.map.mapnumber, 1) << "no game in memory to keep it from";
+    EXPECT_EQ(read.state.game.gamemode, modes::kTraditional);
+    SaveChecks checks;
+    const SlotRead again = readSlotText(slotText(read.state, checks), GameState{});
+    EXPECT_EQ(again.status, SlotRead::Status::kRead) << again.error;
+}
+
 TEST_F(SavedGamesTest, EditingACoveredValueEndsTheProgram) {
     for (const size_t line :
          {Layout::kMoney, Layout::kGrid + 26 /* tile (2,3) */, Layout::kTowers + 5,
@@ -259,7 +269,8 @@ TEST_F(SavedGamesTest, DamagedFilesAreRefusedWithoutTouchingTheGame) {
     edit(0, "22");
     edit(1, "2");
     edit(Layout::kMoney, "lots");
-    edit(Layout::kMoney, "1e300");
+    edit(Layout::kMoney, "1e301");  // above the most gold the rules make
+    edit(Layout::kMoney, "1e400");
     edit(Layout::kGrid + 1, "7");        // a direction outside its set
     edit(Layout::kScalars - 4, "9");     // path start beyond the map
     edit(Layout::kScalars + 3, "4");     // difficulty
@@ -273,6 +284,11 @@ TEST_F(SavedGamesTest, DamagedFilesAreRefusedWithoutTouchingTheGame) {
     edit(Layout::kGrid + 2 * 5, "-1");  // tile (1, 0) may be -1 ...
     damaged.pop_back();                 // ... so that one is fine; (1, 1) may not:
     edit(Layout::kGrid + 2 * 6, "-1");
+    // The path (2,2) east, (3,2) east, base (4,2): turned back or stopped at (3,2).
+    const size_t pathDir32 = Layout::kGrid + 2 * (3 * 5 + 2) + 1;
+    ASSERT_EQ(lines[pathDir32], " 4 ");
+    edit(pathDir32, "3");
+    edit(pathDir32, "0");
 
     for (size_t i = 0; i < damaged.size(); ++i) {
         SCOPED_TRACE(i);
@@ -336,6 +352,20 @@ TEST_F(SavedGamesTest, NumbersAreWrittenAsThePrintStatementWritesThem) {
         SaveChecks checks;
         const std::vector<std::string> written = linesOf(slotText(game, checks));
         EXPECT_EQ(written[Layout::kMoney], platform::printedNumber(v)) << v;
+    }
+}
+
+TEST_F(SavedGamesTest, RichGamesLoadAgainThoughPrintingRoundsTheirFractions) {
+    // 15 printed digits leave the fractions of these amounts rounded, which
+    // moves the ninth check by far more than 1.
+    for (const double money : {2.4e9 + 0.35, 5e13 + 0.37, 123456789012345.6, 9.87654321e20 + 3}) {
+        GameState rich = saved;
+        rich.game.money = money;
+        rich.game.score = 3 * money;
+        SaveChecks checks;
+        const SlotRead read = readSlotText(slotText(rich, checks), GameState{});
+        ASSERT_EQ(read.status, SlotRead::Status::kRead) << money << ": " << read.error;
+        EXPECT_NEAR(read.state.game.money, money, money * 1e-14);
     }
 }
 

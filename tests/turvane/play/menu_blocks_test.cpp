@@ -228,16 +228,21 @@ TEST_F(MenuTest, EnterOnADifficultyStartsTheNewGame) {
 }
 
 TEST_F(MenuTest, ARefusedMapFileLeavesTheGameAndTheMenu) {
-    writeFile("map2.txt", "5,5,1,1\n");
-    state.choices = {2, modes::kTraditional, 0, purposes::kNewGame};
-    const GameState before = state;
-    open(menus::kDifficulty, 1);
-    press(keys::kEnter);
-    ASSERT_EQ(dialogs.messages.size(), 1u);
-    EXPECT_EQ(dialogs.messages[0].rfind("The new game could not be set up: ", 0), 0u);
-    EXPECT_EQ(state.game, before.game);
-    EXPECT_EQ(state.map, before.map);
-    expectMenu(menus::kDifficulty, 1);
+    // Cut short; and a path whose first two tiles point at each other.
+    for (const char* map : {"5,5,1,1\n", "3,3,1,1,3,3 2,4 0,0 0,0 2,3 0,0 0,0 0,0 0,0 2,0\n"}) {
+        SCOPED_TRACE(map);
+        writeFile("map2.txt", map);
+        dialogs.messages.clear();
+        state.choices = {2, modes::kTraditional, 0, purposes::kNewGame};
+        const GameState before = state;
+        open(menus::kDifficulty, 1);
+        press(keys::kEnter);
+        ASSERT_EQ(dialogs.messages.size(), 1u);
+        EXPECT_EQ(dialogs.messages[0].rfind("The new game could not be set up: ", 0), 0u);
+        EXPECT_EQ(state.game, before.game);
+        EXPECT_EQ(state.map, before.map);
+        expectMenu(menus::kDifficulty, 1);
+    }
 }
 
 TEST_F(MenuTest, TheDifficultyMenusPreviousMenuItem) {

@@ -86,6 +86,14 @@ TEST_F(WaveStartTest, EnterAfterThePreviewSoundsTheGongAndStartsTheWave) {
     EXPECT_EQ(state.game.level, 1);
 }
 
+TEST_F(WaveStartTest, TheLastLevelASaveHoldsIsPlayedAgain) {
+    state.game.gamemode = modes::kApocalypse;
+    state.game.level = kMostLevel;
+    press(keys::kSpace);
+    press(keys::kEnter);
+    EXPECT_EQ(state.game.level, kMostLevel) << "a higher level would not load again";
+}
+
 TEST_F(WaveStartTest, EnterStopsThePhraseThatIsPlaying) {
     press(keys::kSpace);
     phrases.tick();  // the preview's first phrase starts

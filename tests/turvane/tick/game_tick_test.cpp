@@ -4,6 +4,7 @@
 
 #include "common/spoken_numbers.h"
 #include "tick_fixture.h"
+#include "turvane/engine/saved_games.h"
 
 namespace turvane::testing {
 namespace {
@@ -358,6 +359,32 @@ TEST_F(GameTickTest, TickOnATimerEndsTheWaveAndPlaysOnAfterTheWait) {
     // re-enter meanwhile and then kept its rhythm.
     EXPECT_GE(fired, 20);
     EXPECT_TRUE(contains(soundLog(), "1040 7 load levelcomplete.wav"));
+}
+
+// Interest compounds every wave: an endless game's gold passes every bound
+// but the ceiling the rules hold it to, and every wave's game saves and loads
+// back as it was.
+TEST_F(GameTickTest, ARichGameSavesAndLoadsBackEqualAtEveryWave) {
+    state.game.gamemode = modes::kApocalypse;
+    state.game.difficulty = difficulties::kHard;
+    state.game.gameid = 4242;
+    state.game.money = 2400000000;
+    placeTower(towers::kRifle, 3, 3);
+    int waves = 0;
+    for (double last = -1; last != state.game.money; ++waves) {
+        SCOPED_TRACE(state.game.money);
+        last = state.game.money;
+        finishedWave(60, 500.2);  // 500 monsters, all gone
+        tick(1);
+        SaveChecks checks;
+        const SlotRead read = readSlotText(slotText(state, checks), GameState{});
+        ASSERT_EQ(read.status, SlotRead::Status::kRead) << read.error;
+        ASSERT_EQ(read.state.game, state.game);
+        ASSERT_EQ(read.state.towers, state.towers);
+    }
+    EXPECT_GT(waves, 7000);
+    EXPECT_EQ(state.game.money, kMostAmount);
+    EXPECT_EQ(state.game.score, kMostAmount);
 }
 
 }  // namespace
