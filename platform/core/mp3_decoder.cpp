@@ -1,12 +1,8 @@
 #include "platform/core/mp3_decoder.h"
 
-#include <fcntl.h>
 #include <mpg123.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <mutex>
 
 #include "platform/api/sound.h"
@@ -22,49 +18,25 @@ void initLibrary() {
 }
 
 ssize_t readFile(void* handle, void* buffer, size_t bytes) {
-    const auto* file = static_cast<const Mp3Decoder::File*>(handle);
-    if (file->cancel && file->cancel->load(std::memory_order_relaxed)) {
-        errno = ECANCELED;
-        return -1;
-    }
-    ssize_t n;
-    do n = ::read(file->fd, buffer, bytes);
-    while (n < 0 && errno == EINTR);
-    return n;
+    return static_cast<Mp3FileReader*>(handle)->read(buffer, bytes);
 }
 
 off_t seekFile(void* handle, off_t offset, int whence) {
-    return ::lseek(static_cast<const Mp3Decoder::File*>(handle)->fd, offset, whence);
-}
-
-// The file, open for reading; an empty one holds no MP3 to decode.
-int openFile(const std::string& path) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) throw SoundError("cannot open the MP3 file " + path);
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || st.st_size == 0) {
-        ::close(fd);
-        throw SoundError(path + " is empty: it holds no MP3 audio");
-    }
-    return fd;
+    return static_cast<Mp3FileReader*>(handle)->seek(offset, whence);
 }
 
 }  // namespace
 
 Mp3Decoder::Mp3Decoder(const std::string& path, int outputRate, Length length,
                        const std::atomic<bool>* cancel)
-    : file_{openFile(path), cancel}, rate_(outputRate) {
+    : file_(path, cancel), rate_(outputRate) {
     initLibrary();
     int error = MPG123_OK;
     handle_ = mpg123_new(nullptr, &error);
-    if (!handle_) {
-        ::close(file_.fd);
-        throw SoundError("cannot decode " + path + ": " + mpg123_plain_strerror(error));
-    }
+    if (!handle_) throw SoundError("cannot decode " + path + ": " + mpg123_plain_strerror(error));
     const auto fail = [&](const char* what) {
         const std::string reason = mpg123_strerror(handle_);
         mpg123_delete(handle_);
-        ::close(file_.fd);
         throw SoundError(path + " " + what + " (" + reason + ")");
     };
     // Mono files come out on both sides; any other rate is resampled by the library.
@@ -91,7 +63,6 @@ Mp3Decoder::Mp3Decoder(const std::string& path, int outputRate, Length length,
 Mp3Decoder::~Mp3Decoder() {
     mpg123_close(handle_);
     mpg123_delete(handle_);
-    ::close(file_.fd);
 }
 
 std::size_t Mp3Decoder::read(float* stereo, std::size_t frames) noexcept {

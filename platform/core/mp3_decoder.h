@@ -3,9 +3,10 @@
 // even a long file costs only its first frames; decoding allocates nothing.
 #pragma once
 
-#include <atomic>
 #include <cstddef>
 #include <string>
+
+#include "platform/core/mp3_file_reader.h"
 
 struct mpg123_handle_struct;
 
@@ -38,15 +39,8 @@ class Mp3Decoder {
     std::size_t lengthFrames() const { return length_; }
     int rate() const { return rate_; }
 
-    // The open file and what may cut its reads short (libmpg123 reads
-    // through callbacks that see only this).
-    struct File {
-        int fd = -1;
-        const std::atomic<bool>* cancel = nullptr;
-    };
-
   private:
-    File file_;
+    Mp3FileReader file_;  // libmpg123 reads through callbacks that see only this
     mpg123_handle_struct* handle_ = nullptr;
     std::size_t length_ = 0;
     int rate_;
