@@ -5,17 +5,10 @@
 
 namespace platform {
 
-namespace {
-
-// Frames decoded in one go: a few MP3 frames, a small part of the ring.
-constexpr std::size_t kChunkFrames = 4096;
-
-}  // namespace
-
 Mp3Feed::Mp3Feed(std::unique_ptr<Mp3Decoder> decoder, std::size_t capacityFrames)
     : decoder_(std::move(decoder)),
       capacity_(std::max<std::size_t>(capacityFrames, 1)),
-      ring_(2 * capacity_),
+      ring_(new float[2 * capacity_]),
       started_(mark(1, 0)),
       length_(decoder_->lengthFrames()) {}
 
@@ -29,7 +22,7 @@ void Mp3Feed::seek(std::size_t frame) noexcept {
     requestedEpoch_.store(wantedEpoch_, std::memory_order_release);
 }
 
-bool Mp3Feed::fill() noexcept {
+bool Mp3Feed::fill(std::size_t most) noexcept {
     const std::uint16_t requested = requestedEpoch_.load(std::memory_order_acquire);
     std::uint64_t written = written_.load(std::memory_order_relaxed);
     if (requested != feederEpoch_) {
@@ -41,9 +34,8 @@ bool Mp3Feed::fill() noexcept {
     const std::uint64_t room = capacity_ - (written - read_.load(std::memory_order_acquire));
     if (room == 0) return false;
     const std::size_t at = static_cast<std::size_t>(written % capacity_);
-    const std::size_t wanted =
-        std::min({kChunkFrames, static_cast<std::size_t>(room), capacity_ - at});
-    const std::size_t got = decoder_->read(ring_.data() + 2 * at, wanted);
+    const std::size_t wanted = std::min({most, static_cast<std::size_t>(room), capacity_ - at});
+    const std::size_t got = decoder_->read(ring_.get() + 2 * at, wanted);
     written += got;
     decoderFrame_ += got;
     written_.store(written, std::memory_order_release);
@@ -83,7 +75,7 @@ std::size_t Mp3Feed::read(float* stereo, std::size_t frames) noexcept {
     for (std::size_t done = 0; done < n;) {
         const std::size_t at = static_cast<std::size_t>(read % capacity_);
         const std::size_t part = std::min(n - done, capacity_ - at);
-        std::memcpy(stereo + 2 * done, ring_.data() + 2 * at, part * 2 * sizeof(float));
+        std::memcpy(stereo + 2 * done, ring_.get() + 2 * at, part * 2 * sizeof(float));
         done += part;
         read += part;
     }

@@ -10,7 +10,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
-#include <vector>
 
 #include "platform/core/mp3_decoder.h"
 
@@ -30,10 +29,10 @@ class Mp3Feed {
 
     // --- the feeder's side ---
 
-    // Carries out a requested seek, then decodes what fits of one chunk.
-    // False when there was nothing to decode: the ring is full, or the file
-    // has ended since the last seek.
-    bool fill() noexcept;
+    // Carries out a requested seek, then decodes what fits of one chunk (of
+    // at most `most` frames). False when there was nothing to decode: the
+    // ring is full, or the file has ended since the last seek.
+    bool fill(std::size_t most = kChunkFrames) noexcept;
     // The file's exact length, found by a scan elsewhere.
     void setExactLength(std::size_t frames) noexcept;
 
@@ -56,6 +55,9 @@ class Mp3Feed {
     bool lengthExact() const noexcept { return exact_.load(std::memory_order_acquire); }
     std::size_t capacity() const noexcept { return capacity_; }
 
+    // Frames decoded in one go: a few MP3 frames, a small part of the ring.
+    static constexpr std::size_t kChunkFrames = 4096;
+
   private:
     // An epoch (which seek) and a count of frames written, in one word so
     // that both are seen together.
@@ -74,7 +76,10 @@ class Mp3Feed {
 
     std::unique_ptr<Mp3Decoder> decoder_;  // the feeder's
     const std::size_t capacity_;
-    std::vector<float> ring_;
+    // Left uninitialised: the feeder writes each frame before the mixer can
+    // see it, and the pages are first touched by the feeder, not by whoever
+    // opens the preview.
+    std::unique_ptr<float[]> ring_;
 
     // Written by the feeder.
     std::atomic<std::uint64_t> written_{0};  // frames ever written

@@ -16,6 +16,8 @@ namespace {
 
 // Enough room for one pass of the mixer at the highest rate, and a chunk.
 constexpr std::size_t kMixerFedFrames = 8192;
+// Decoded while the preview opens: four passes of the mixer.
+constexpr std::size_t kFirstFrames = 4 * Mixer::kBlockFrames;
 
 std::shared_ptr<Mp3Feed> openFeed(const std::string& path, int rate, PreviewFeeding feeding) {
     const bool byWorker = feeding == PreviewFeeding::worker;
@@ -108,10 +110,10 @@ Mp3Preview::Mp3Preview(Mixer& mixer, const std::string& path, PreviewFeeding fee
     : mixer_(mixer),
       source_(openFeed(path, mixer.rate(), feeding), feeding == PreviewFeeding::mixer) {
     if (feeding == PreviewFeeding::worker) {
-        // The first chunk is decoded here, before the worker exists, so the
-        // preview sounds on the mixer's next pass however long the worker
-        // takes to be scheduled.
-        source_.feed->fill();
+        // The first few passes of the mixer are decoded here, before the
+        // worker exists, so the preview sounds at once however long the
+        // worker takes to be scheduled.
+        source_.feed->fill(kFirstFrames);
         worker_ = std::make_unique<Worker>(source_.feed, path, mixer.rate());
     }
     mixer_.addSource(source_);
