@@ -1,6 +1,8 @@
 #include "platform/core/mp3_preview.h"
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cmath>
 #include <condition_variable>
 #include <limits>
@@ -38,10 +40,10 @@ std::shared_ptr<Mp3Feed> openFeed(const std::string& path, int rate, PreviewFeed
 // a preview closes without waiting for it.
 class Mp3Preview::Worker {
   public:
-    Worker(std::shared_ptr<Mp3Feed> feed, std::string path, int rate)
+    Worker(std::shared_ptr<Mp3Feed> feed, const std::string& path, int rate)
         : shared_(std::make_shared<Shared>()) {
         try {
-            std::thread(run, shared_, std::move(feed), std::move(path), rate).detach();
+            std::thread(run, shared_, std::move(feed), path, rate).detach();
         } catch (const std::system_error& e) {
             throw SoundError("cannot start decoding " + path + ": " + e.what());
         }
