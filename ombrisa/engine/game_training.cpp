@@ -36,11 +36,11 @@ void Game::beaconstep() {
             b.targetx = pathX(b.mapnum, b.waypoint);
             b.targety = pathY(b.mapnum, b.waypoint);
         }
+    } else {
+        // Reaching a point takes the beacon's whole tick: it sets off toward
+        // the next one on the tick after.
+        stepBeacon(b);
     }
-    // The beacon walks on in the tick it reaches a point, so its pace stays
-    // even; a next point already within one step is reached on the next tick
-    // instead, so the beacon never overshoots.
-    if (!beaconReached(b)) stepBeacon(b);
     if (b.waypoint == count + 1) {
         b.waypoint = count + 2;
         makesound(sound2("thatsit.wav"), -500, 0);

@@ -51,7 +51,7 @@ std::unique_ptr<SoundBuffer> MixerSoundDevice::createBufferFromFile(const std::s
 
 std::unique_ptr<PreviewPlayer> MixerSoundDevice::openPreview(const std::string& path,
                                                              int /*channel*/) {
-    return std::make_unique<Mp3Preview>(mixer_, path);
+    return std::make_unique<Mp3Preview>(mixer_, path, feeding_);
 }
 
 }  // namespace platform

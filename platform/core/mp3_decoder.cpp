@@ -3,9 +3,6 @@
 #include <mpg123.h>
 
 #include <algorithm>
-#include <cstring>
-#include <fstream>
-#include <iterator>
 #include <mutex>
 
 #include "platform/api/sound.h"
@@ -20,35 +17,19 @@ void initLibrary() {
     std::call_once(once, [] { mpg123_init(); });
 }
 
-ssize_t readMemory(void* handle, void* buffer, size_t bytes) {
-    auto* file = static_cast<Mp3Decoder::Memory*>(handle);
-    const long long left = static_cast<long long>(file->bytes.size()) - file->position;
-    const std::size_t n = static_cast<std::size_t>(std::clamp<long long>(left, 0, bytes));
-    std::memcpy(buffer, file->bytes.data() + file->position, n);
-    file->position += static_cast<long long>(n);
-    return static_cast<ssize_t>(n);
+ssize_t readFile(void* handle, void* buffer, size_t bytes) {
+    return static_cast<Mp3FileReader*>(handle)->read(buffer, bytes);
 }
 
-off_t seekMemory(void* handle, off_t offset, int whence) {
-    auto* file = static_cast<Mp3Decoder::Memory*>(handle);
-    const long long size = static_cast<long long>(file->bytes.size());
-    const long long base = whence == SEEK_SET ? 0 : whence == SEEK_CUR ? file->position : size;
-    const long long to = base + offset;
-    if (to < 0 || to > size) return -1;
-    file->position = to;
-    return static_cast<off_t>(to);
-}
-
-std::vector<unsigned char> readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw SoundError("cannot open the MP3 file " + path);
-    return std::vector<unsigned char>(std::istreambuf_iterator<char>(in), {});
+off_t seekFile(void* handle, off_t offset, int whence) {
+    return static_cast<Mp3FileReader*>(handle)->seek(offset, whence);
 }
 
 }  // namespace
 
-Mp3Decoder::Mp3Decoder(const std::string& path, int outputRate)
-    : file_(std::make_unique<Memory>(Memory{readFile(path), 0})), rate_(outputRate) {
+Mp3Decoder::Mp3Decoder(const std::string& path, int outputRate, Length length,
+                       const std::atomic<bool>* cancel)
+    : file_(path, cancel), rate_(outputRate) {
     initLibrary();
     int error = MPG123_OK;
     handle_ = mpg123_new(nullptr, &error);
@@ -56,7 +37,6 @@ Mp3Decoder::Mp3Decoder(const std::string& path, int outputRate)
     const auto fail = [&](const char* what) {
         const std::string reason = mpg123_strerror(handle_);
         mpg123_delete(handle_);
-        handle_ = nullptr;
         throw SoundError(path + " " + what + " (" + reason + ")");
     };
     // Mono files come out on both sides; any other rate is resampled by the library.
@@ -64,8 +44,8 @@ Mp3Decoder::Mp3Decoder(const std::string& path, int outputRate)
     mpg123_format_none(handle_);
     if (mpg123_format(handle_, outputRate, MPG123_STEREO, MPG123_ENC_FLOAT_32) != MPG123_OK)
         fail("cannot be decoded at the mixer's rate");
-    if (mpg123_replace_reader_handle(handle_, readMemory, seekMemory, nullptr) != MPG123_OK ||
-        mpg123_open_handle(handle_, file_.get()) != MPG123_OK)
+    if (mpg123_replace_reader_handle(handle_, readFile, seekFile, nullptr) != MPG123_OK ||
+        mpg123_open_handle(handle_, &file_) != MPG123_OK)
         fail("cannot be opened");
     long rate = 0;
     int channels = 0;
@@ -74,17 +54,15 @@ Mp3Decoder::Mp3Decoder(const std::string& path, int outputRate)
         fail("holds no MP3 audio");
     // A full scan gives the exact length (and a seek index), so a loop
     // restarts where the audio really ends.
-    mpg123_scan(handle_);
-    const off_t length = mpg123_length(handle_);
-    if (length <= 0) fail("holds no MP3 audio");
-    length_ = static_cast<std::size_t>(length);
+    if (length == Length::scanned && mpg123_scan(handle_) != MPG123_OK) fail("cannot be read");
+    const off_t frames = mpg123_length(handle_);
+    if (frames <= 0) fail("holds no MP3 audio");
+    length_ = static_cast<std::size_t>(frames);
 }
 
 Mp3Decoder::~Mp3Decoder() {
-    if (handle_) {
-        mpg123_close(handle_);
-        mpg123_delete(handle_);
-    }
+    mpg123_close(handle_);
+    mpg123_delete(handle_);
 }
 
 std::size_t Mp3Decoder::read(float* stereo, std::size_t frames) noexcept {

@@ -1,7 +1,8 @@
-// The MP3 preview player of both back ends: an Mp3Decoder streamed into the
-// mixer as one of its sources, with the transport of a media graph (run,
-// stop, position and stop time in seconds, rate) and the mixer's volume and
-// pan standing in for the graph's volume and balance.
+// The MP3 preview player of both back ends: an MP3 file decoded ahead into
+// an Mp3Feed and streamed into the mixer as one of its sources, with the
+// transport of a media graph (run, stop, position and stop time in seconds,
+// rate) and the mixer's volume and pan standing in for the graph's volume
+// and balance.
 #pragma once
 
 #include <array>
@@ -10,19 +11,27 @@
 
 #include "platform/api/preview.h"
 #include "platform/core/mixer.h"
-#include "platform/core/mp3_decoder.h"
+#include "platform/core/mp3_feed.h"
 
 namespace platform {
 
 inline constexpr double kPreviewRateMin = 0.1;
 inline constexpr double kPreviewRateMax = 10.0;
 
+// Who decodes a preview ahead of the mixer. `worker`: a thread of the
+// preview's own, so opening costs only the file's first frames and the audio
+// callback only copies (a real run). `mixer`: the mixer itself, as it
+// renders, which keeps offline rendering exact to the frame (tests, sim).
+enum class PreviewFeeding { worker, mixer };
+
 class Mp3Preview final : public PreviewPlayer {
   public:
-    // Decodes the file's header at once (throws SoundError naming the path)
-    // and joins the mixer stopped at 0.
-    Mp3Preview(Mixer& mixer, const std::string& path);
-    // Leaves the mixer first, so the preview falls silent at once.
+    // Opens the file and decodes its first frames at once (throws SoundError
+    // naming the path) and joins the mixer stopped at 0.
+    Mp3Preview(Mixer& mixer, const std::string& path,
+               PreviewFeeding feeding = PreviewFeeding::mixer);
+    // Leaves the mixer first, so the preview falls silent at once; a worker
+    // still decoding or scanning is told to stop and left to end by itself.
     ~Mp3Preview() override;
 
     void run() override;
@@ -38,17 +47,23 @@ class Mp3Preview final : public PreviewPlayer {
     void setRate(double rate) override;
     double rate() const override;
 
+    // Seconds of sound the worker decodes ahead of the mixer.
+    static constexpr double kAheadSeconds = 2.0;
+
   private:
-    // What the mixer pulls; every field is shared with render() under the
-    // mixer's lock.
+    class Worker;
+
+    // What the mixer pulls; `running`, `rate` and `position` are shared with
+    // the window under the mixer's lock.
     class Source final : public MixerSource {
       public:
-        explicit Source(const std::string& path, int rate) : decoder(path, rate) {}
+        Source(std::shared_ptr<Mp3Feed> feed, bool feedsItself)
+            : feed(std::move(feed)), feedsItself_(feedsItself) {}
         std::size_t render(float* stereo, std::size_t frames) noexcept override;
-        // Places the decoder at a frame and forgets what was read ahead.
+        // Has the feed go to a frame, forgetting what was read ahead.
         void moveTo(std::size_t frame) noexcept;
 
-        Mp3Decoder decoder;
+        std::shared_ptr<Mp3Feed> feed;
         bool running = false;
         double rate = 1.0;
         double position = 0.0;  // frames of the file, fraction included
@@ -57,11 +72,10 @@ class Mp3Preview final : public PreviewPlayer {
         std::size_t copy(float* stereo, std::size_t frames) noexcept;
         std::size_t interpolate(float* stereo, std::size_t frames) noexcept;
         bool pull(float* frame) noexcept;
+        // Decodes in the mixer's own pass until `frames` are ready or the file ends.
+        void feedUpTo(std::size_t frames) noexcept;
 
-        static constexpr std::size_t kBlockFrames = 256;
-        std::array<float, 2 * kBlockFrames> block_{};
-        std::size_t blockFill_ = 0;
-        std::size_t blockRead_ = 0;
+        const bool feedsItself_;
         // The two frames around the position while the rate is not 1.
         std::array<float, 2> before_{};
         std::array<float, 2> after_{};
@@ -70,6 +84,7 @@ class Mp3Preview final : public PreviewPlayer {
 
     Mixer& mixer_;
     Source source_;
+    std::unique_ptr<Worker> worker_;
 };
 
 }  // namespace platform

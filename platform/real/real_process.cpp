@@ -71,10 +71,33 @@ std::string resolveExecutable(const std::string& program) {
     _exit(127);
 }
 
+// What the grandchild executes: the program's argument list, and the same
+// list led by the shell for a script without a "#!" line, which the kernel
+// refuses (ENOEXEC) and the platform's own launching hands to /bin/sh. Both
+// are built before fork, since the child may not allocate.
+struct ExecLists {
+    ExecLists(const std::string& program, const std::string& file,
+              const std::vector<std::string>& args)
+        : strings{program} {
+        strings.insert(strings.end(), args.begin(), args.end());
+        shellFile = file;
+        for (auto& s : strings) argv.push_back(s.data());
+        argv.push_back(nullptr);
+        shellArgv = {shell.data(), shellFile.data()};
+        shellArgv.insert(shellArgv.end(), argv.begin() + 1, argv.end());
+    }
+    ExecLists(const ExecLists&) = delete;  // the lists point into the strings
+    ExecLists& operator=(const ExecLists&) = delete;
+    std::vector<std::string> strings;
+    std::string shell = "/bin/sh";
+    std::string shellFile;
+    std::vector<char*> argv;
+    std::vector<char*> shellArgv;
+};
+
 // Runs in the grandchild: a clean signal state, the working folder, no
 // inherited descriptors (our own locks and X connection stay ours), then exec.
-[[noreturn]] void execDetached(const char* file, char* const argv[], const char* folder,
-                               int pipeFd) {
+[[noreturn]] void execDetached(const char* file, ExecLists& lists, const char* folder, int pipeFd) {
     sigset_t none;
     sigemptyset(&none);
     sigprocmask(SIG_SETMASK, &none, nullptr);
@@ -83,7 +106,10 @@ std::string resolveExecutable(const std::string& program) {
     for (int sig = 1; sig < NSIG; ++sig) sigaction(sig, &dfl, nullptr);
     if (folder && chdir(folder) != 0) reportAndExit(pipeFd, errno);
     close_range(3, UINT_MAX, CLOSE_RANGE_CLOEXEC);
-    execve(file, argv, environ);
+    execve(file, lists.argv.data(), environ);
+    // The arguments still go as a list: the shell reads the script, never a
+    // command line made of them.
+    if (errno == ENOEXEC) execve(lists.shell.c_str(), lists.shellArgv.data(), environ);
     reportAndExit(pipeFd, errno);
 }
 
@@ -155,11 +181,7 @@ bool RealProcess::launch(const std::string& program, const std::vector<std::stri
 
     // Everything the child needs is built before fork: after it, in a
     // threaded program, the child may not allocate.
-    std::vector<std::string> strings{program};
-    strings.insert(strings.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (auto& s : strings) argv.push_back(s.data());
-    argv.push_back(nullptr);
+    ExecLists lists(program, file, args);
     const char* folder = workingFolder.empty() ? nullptr : workingFolder.c_str();
 
     // The pipe closes on a successful exec; an errno arriving on it means the
@@ -180,7 +202,7 @@ bool RealProcess::launch(const std::string& program, const std::vector<std::stri
         const pid_t grandchild = fork();
         if (grandchild < 0) reportAndExit(fds[1], errno);
         if (grandchild > 0) _exit(0);
-        execDetached(file.c_str(), argv.data(), folder, fds[1]);
+        execDetached(file.c_str(), lists, folder, fds[1]);
     }
     close(fds[1]);
     int error = 0;

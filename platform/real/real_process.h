@@ -1,6 +1,8 @@
 // The process services on Linux: a per-user lock file for the single-instance
 // test, the folder of /proc/self/exe, the command line, and detached program
-// starts by fork and exec (never through a shell).
+// starts by fork and exec: a bare name is found on PATH and a script without
+// "#!" runs with /bin/sh, as the platform's own launching does, but always
+// from an argument list, never through a shell command line.
 #pragma once
 
 #include <map>

@@ -32,7 +32,7 @@ class RealSoundDevice final : public SoundDevice {
 
   private:
     Mixer mixer_;
-    MixerSoundDevice buffers_{mixer_};
+    MixerSoundDevice buffers_{mixer_, PreviewFeeding::worker};
     std::unique_ptr<SdlAudioOutput> output_;
     std::string outputError_;  // why the device could not be opened
 };

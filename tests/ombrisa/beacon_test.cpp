@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "ombrisa/engine/files.h"
 #include "tests/ombrisa/game_fixture.h"
 
 namespace ombrisa_test {
@@ -117,23 +118,26 @@ TEST_F(BeaconTest, AHaltedBeaconStaysOnItsPoint) {
 TEST_F(BeaconTest, WalksAPathSpeakingItsHintsAndTheEnd) {
     // Path 6 (slash) has hints at points 1, 7 and 13; here it has 13 points,
     // each 10 units on from the one before. The beacon comes onto a point in
-    // 5 ticks and counts it as reached on the tick after, walking on at once.
+    // 5 ticks and counts it as reached on the tick after, which is all that
+    // tick does: a leg takes 6 ticks.
     std::vector<std::pair<double, double>> points;
     for (int j = 0; j < 13; ++j) points.push_back({100.0 + 10 * j, 100});
     train(6, points);
     walk();
-    runTicks(1);  // point 1 counts as reached at once, and the beacon sets off
+    runTicks(1);  // point 1 counts as reached at once
     EXPECT_EQ(soundsWith("load"), Strings{"50 4 load upright.wav"});
     EXPECT_EQ(beacon().waypoint, 2);
-    EXPECT_EQ(beacon().beaconx, 102);  // an even pace: it moves in the same tick
+    EXPECT_EQ(beacon().beaconx, 100);  // it sets off on the next tick
+    runTicks(1);
+    EXPECT_EQ(beacon().beaconx, 102);
     clearSounds();
-    runTicks(30);  // point 7 at 160
-    EXPECT_EQ(soundsWith("load"), Strings{"1550 5 load left.wav"});
+    runTicks(35);  // point 7 at 160, reached on tick 37
+    EXPECT_EQ(soundsWith("load"), Strings{"1850 5 load left.wav"});
     clearSounds();
-    runTicks(30);  // the last point, which has a hint too: both start in that tick
+    runTicks(36);  // the last point, which has a hint too: both start in that tick
     EXPECT_EQ(soundsWith("load"),
-              (Strings{"3050 6 load finishdownright.wav", "3050 7 load thatsit.wav"}));
-    EXPECT_EQ(soundsWith("7 volume"), Strings{"3050 7 volume -500"});
+              (Strings{"3650 6 load finishdownright.wav", "3650 7 load thatsit.wav"}));
+    EXPECT_EQ(soundsWith("7 volume"), Strings{"3650 7 volume -500"});
     EXPECT_EQ(beacon().waypoint, 15);
     clearSounds();
     runTicks(40);  // the beacon rests on the last point and says nothing more
@@ -149,17 +153,19 @@ TEST_F(BeaconTest, NoHintAfterAShortPathHasEnded) {
     train(1, points);
     walk();
     runTicks(60);  // waypoint passes 6, 12, 15, 16 and 20 after the end
-    EXPECT_EQ(soundsWith("load"), (Strings{"50 4 load upleft.wav", "450 5 load thatsit.wav"}));
+    EXPECT_EQ(soundsWith("load"), (Strings{"50 4 load upleft.wav", "650 5 load thatsit.wav"}));
 }
 
 TEST_F(BeaconTest, ANextPointWithinOneStepIsReachedOnTheNextTick) {
     train(2, {{100, 100}, {101, 100.5}, {150, 100}});
     walk();
-    runTicks(1);  // point 1 reached; point 2 lies within a step, so no move yet
+    runTicks(1);  // point 1 reached; point 2 lies within a step
     EXPECT_EQ(beacon().beaconx, 100);
     EXPECT_EQ(beacon().waypoint, 2);
-    runTicks(1);  // point 2 reached and the walk goes on without overshooting
+    runTicks(1);  // point 2 reached: the beacon jumps onto it, no further
     EXPECT_EQ(beacon().waypoint, 3);
+    EXPECT_EQ(beacon().beaconx, 101);
+    runTicks(1);
     EXPECT_DOUBLE_EQ(beacon().beaconx, 101 + 2 * 49 / 49.5);
 }
 
@@ -196,8 +202,9 @@ TEST_F(BeaconTest, ResizingDuringAWalkRestartsItFromTheCentre) {
               {160, 100},
               {170, 100}});
     walk();
-    runTicks(30);  // just come onto point 7, which is not yet counted
+    runTicks(36);  // just come onto point 7, which is not yet counted
     EXPECT_EQ(beacon().waypoint, 7);
+    EXPECT_EQ(beacon().beaconx, 160);
     g().Form_Resize(400, 400);
     EXPECT_EQ(beacon().beaconx, 200);
     EXPECT_EQ(beacon().targetx, 200);
@@ -205,8 +212,29 @@ TEST_F(BeaconTest, ResizingDuringAWalkRestartsItFromTheCentre) {
     runTicks(1);  // the point it walked to counts as reached; then on to point 8
     EXPECT_EQ(beacon().waypoint, 8);
     EXPECT_EQ(beacon().targetx, 270);
+    EXPECT_EQ(beacon().beaconx, 200);
+    EXPECT_EQ(soundsWith("load"), Strings{"1850 5 load left.wav"});
+    runTicks(1);
     EXPECT_EQ(beacon().beaconx, 202);
-    EXPECT_EQ(soundsWith("load"), Strings{"1550 5 load left.wav"});
+}
+
+TEST_F(BeaconTest, TheShippedClawPathTakes320Ticks) {
+    // Path 1 as it ships: 22 points over 6 legs. Each tick either reaches a
+    // point or steps toward it, never both.
+    const ombrisa::TrainingPaths shipped = ombrisa::readWaypoints(OMBRISA_ASSETS "/waypoints.txt");
+    std::vector<std::pair<double, double>> points;
+    for (int j = 1; j <= shipped.mapcount[1]; ++j)
+        points.push_back({shipped.mapx[1][j], shipped.mapy[1][j]});
+    ASSERT_EQ(points.size(), 22u);
+    train(1, points);
+    walk();
+    runTicks(400);
+    // Hints on ticks 1, 41, 143, 191, 212 and 278; the walk ends on tick 320.
+    EXPECT_EQ(soundsWith("load"),
+              (Strings{"50 4 load upleft.wav", "2050 5 load curvedownright.wav",
+                       "7150 6 load straightup.wav", "9550 7 load down.wav",
+                       "10600 8 load curvedownright.wav", "13900 9 load straightup.wav",
+                       "16000 10 load thatsit.wav"}));
 }
 
 TEST_F(BeaconTest, RunsOnlyInBeaconTrainingWithNoMenuOpen) {

@@ -87,15 +87,13 @@ TEST_F(LaunchTest, RelativeProgramIsFoundFromTheCurrentFolderNotTheWorkingFolder
 
 TEST_F(LaunchTest, ProgramsThatCannotStartGiveFalse) {
     writeScript("plain.txt", "#!/bin/sh\nexit 0\n", 0644);
-    writeScript("noshebang.sh", "exit 0\n", 0755);
     const struct {
         std::string program;
         std::string folder;
     } cases[] = {
         {(dir_ / "missing").string(), ""},
-        {(dir_ / "plain.txt").string(), ""},     // not executable
-        {(dir_ / "noshebang.sh").string(), ""},  // no shell guesses for us
-        {dir_.string(), ""},                     // a folder
+        {(dir_ / "plain.txt").string(), ""},  // not executable
+        {dir_.string(), ""},                  // a folder
         {"no-such-program-anywhere", ""},
         {"", ""},
         {(dir_ / "record.sh").string(), (dir_ / "no such folder").string()},
@@ -103,6 +101,20 @@ TEST_F(LaunchTest, ProgramsThatCannotStartGiveFalse) {
     for (const auto& c : cases) {
         EXPECT_FALSE(process_.launch(c.program, {}, c.folder)) << c.program << " in " << c.folder;
     }
+}
+
+TEST_F(LaunchTest, AScriptWithoutAnInterpreterLineRunsWithTheShellArgumentsIntact) {
+    // As the platform's own launching does; the arguments still go as a list.
+    writeScript("noshebang.sh",
+                "out=\"$1\"; shift\npwd > \"$out.tmp\"\n"
+                "for a in \"$@\"; do printf '%s\\n' \"$a\" >> \"$out.tmp\"; done\n"
+                "mv \"$out.tmp\" \"$out\"\n",
+                0755);
+    const fs::path out = dir_ / "out.txt";
+    ASSERT_TRUE(process_.launch((dir_ / "noshebang.sh").string(),
+                                {out.string(), "two words", "$HOME", "a;b"}, dir_ / "work folder"));
+    EXPECT_EQ(waitForLines(out), (std::vector<std::string>{(dir_ / "work folder").string(),
+                                                           "two words", "$HOME", "a;b"}));
 }
 
 TEST_F(LaunchTest, BareNamesAreFoundOnThePathAndLeaveNoChildBehind) {

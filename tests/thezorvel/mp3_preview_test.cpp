@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
+#include <thread>
 #include <vector>
 
 #include "platform/api/sound.h"
@@ -71,6 +73,8 @@ TEST(Mp3Preview, AnythingButMp3AudioIsRefusedCleanly) {
          {std::string(ZORVEL_FIXTURES "/not_mp3.mp3"), folder.write("empty.mp3"),
           folder.write("text.mp3", "ID3 but nothing else, honestly"), folder.file("gone.mp3")}) {
         EXPECT_THROW(Mp3Preview(mixer, path), SoundError) << path;
+        EXPECT_THROW(Mp3Preview(mixer, path, PreviewFeeding::worker), SoundError) << path;
+        EXPECT_THROW(Mp3Decoder(path, kRate), SoundError) << path;
     }
     EXPECT_EQ(mixer.sourceCount(), 0u);
     MixerSoundDevice device(mixer);
@@ -149,4 +153,81 @@ TEST(Mp3Preview, ALoopingPreviewRestartsWithinOneTickOfItsEnd) {
     ASSERT_GE(restartedAt, end);
     EXPECT_LE(restartedAt - end, kRate / 100 + 1);
     EXPECT_TRUE(previews.player(0)->isRunning());
+}
+
+namespace {
+
+// What a preview plays from `from` seconds until `until` seconds (its end
+// when negative), frame by frame. A preview fed by its worker may fall
+// silent for a pass while the worker catches up; such passes add nothing,
+// since its position waits too.
+std::vector<float> playedFrames(Mixer& mixer, Mp3Preview& preview, double from, double until) {
+    preview.setCurrentPosition(from);
+    const double rate = mixer.rate();
+    const long long end = std::llround((until < 0 ? preview.stopTime() : until) * rate);
+    std::vector<float> played;
+    std::vector<float> out(2 * Mixer::kBlockFrames);
+    long long at = std::llround(from * rate);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (at < end && std::chrono::steady_clock::now() < deadline) {
+        const auto frames = static_cast<std::size_t>(std::min<long long>(end - at, 256));
+        mixer.render(out.data(), frames);
+        const long long now = std::llround(preview.currentPosition() * rate);
+        played.insert(played.end(), out.begin(), out.begin() + 2 * (now - at));
+        if (now == at) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        at = now;
+    }
+    return played;
+}
+
+}  // namespace
+
+TEST(Mp3Preview, AWorkerFeedsTheSameFramesAsTheMixerWouldAcrossSeeks) {
+    Mixer byMixer;
+    Mixer byWorker;
+    Mp3Preview fed(byMixer, kTone, PreviewFeeding::mixer);
+    Mp3Preview ahead(byWorker, kTone, PreviewFeeding::worker);
+    fed.run();
+    ahead.run();
+    // Over the feed's whole ring and round it again after a seek back, then a
+    // seek into the middle of what was decoded ahead.
+    for (const auto& [from, until] : {std::pair{0.0, 1.5}, {0.25, -1.0}, {1.0, 1.2}, {0.5, 0.7}}) {
+        const std::vector<float> expected = playedFrames(byMixer, fed, from, until);
+        const std::vector<float> played = playedFrames(byWorker, ahead, from, until);
+        ASSERT_EQ(played.size(), expected.size()) << from;
+        // The decoders may differ by rounding after a seek; a frame lost,
+        // repeated or misplaced would differ by a step of the tone (0.06).
+        float worst = 0;
+        for (std::size_t i = 0; i < played.size(); ++i)
+            worst = std::max(worst, std::abs(played[i] - expected[i]));
+        EXPECT_LT(worst, 1e-3) << "from " << from;
+    }
+    EXPECT_DOUBLE_EQ(ahead.stopTime(), fed.stopTime());
+}
+
+TEST(Mp3Preview, AWorkerFedPreviewEndsExactlyAndStartsAgainWhenRewound) {
+    Mixer mixer;
+    Mp3Preview preview(mixer, kTone, PreviewFeeding::worker);
+    preview.setRate(2.0);
+    preview.run();
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (preview.currentPosition() < preview.stopTime() &&
+           std::chrono::steady_clock::now() < deadline) {
+        render(mixer, 256);
+        std::this_thread::sleep_for(std::chrono::microseconds(100));
+    }
+    EXPECT_DOUBLE_EQ(preview.currentPosition(), 2.0) << "the exact end, at twice the pace";
+    EXPECT_DOUBLE_EQ(preview.stopTime(), 2.0);
+    EXPECT_LT(render(mixer, 1000).left, 1e-6) << "silent at its end";
+    preview.setRate(1.0);
+    EXPECT_EQ(playedFrames(mixer, preview, 0, 0.5).size(), 2u * kRate / 2);
+}
+
+TEST(Mp3Preview, WorkerFedPreviewsCloseAtOnceWhateverTheirWorkerIsDoing) {
+    Mixer mixer;
+    for (int i = 0; i < 20; ++i) {
+        Mp3Preview preview(mixer, kTone, PreviewFeeding::worker);
+        if (i % 2) preview.setCurrentPosition(1.0);
+    }
+    EXPECT_EQ(mixer.sourceCount(), 0u);
 }

@@ -36,7 +36,16 @@ TEST(ProgramLaunch, ARelativePathFoundFromTheCurrentFolderIsMadeAbsolute) {
 TEST(ProgramLaunch, NoFileMeansNothingToStart) {
     zorvel_test::TempFolder folder;
     folder.write("games/racer/readme");
-    for (const char* path : {"", "games/gone", "games/racer", "sh"}) {
+    for (const char* path : {"", "games/gone", "games/racer", "gone\\run.exe", "."}) {
         EXPECT_THROW(planLaunch(folder.path(), path, ""), LaunchError) << path;
     }
+}
+
+TEST(ProgramLaunch, ABareNameNamingNoFileIsLeftToTheSearchPath) {
+    zorvel_test::TempFolder folder;
+    EXPECT_EQ(planLaunch(folder.path(), "true", "-x \"a b\""),
+              (LaunchPlan{"true", {"-x", "a b"}, ""}));
+    // A file of that name under the program folder wins.
+    const std::string own = folder.write("true");
+    EXPECT_EQ(planLaunch(folder.path(), "true", ""), (LaunchPlan{own, {}, folder.path()}));
 }

@@ -92,6 +92,7 @@ TEST(VelloqMapFile, AMapWithoutCharactersOrLinksLoadsAndStartsClean) {
     // Written back, only the event slots differ: they were reset on loading.
     ASSERT_TRUE(f.game.savemap(8).ok);
     std::vector<std::string> expected = tinyMap();
+    expected[5] = "";  // a floor tile is written as an empty line, and read either way
     for (int i = 0; i < kLastEvent; ++i) {
         expected[11 + 2 * i] = "-1";
         expected[12 + 2 * i] = "";
@@ -235,6 +236,9 @@ TEST(VelloqSaveFile, AGameWithoutMessagesEndsWithACountOfNothing) {
     ASSERT_TRUE(f.game.beginmission(2).ok);
     const std::string bytes = f.saved("fresh");
     EXPECT_EQ(bytes.substr(bytes.size() - 9), "\r\n-1\r\n0\r\n");
+    // Self 0 at tick 0 stands still at the start: the action and the carried
+    // item are 0, written as empty lines; the counters keep their digits.
+    EXPECT_EQ(bytes.rfind("1.3b\r\n2\r\n0\r\n0\r\n0\r\n\r\n", 0), 0u);
     // Every self but the first is absent at every tick.
     Game b(f.path);
     ASSERT_TRUE(b.loadgame("fresh").ok);

@@ -63,4 +63,12 @@ void writeNumber(platform::TextFileWriter& out, int value) {
     out.line(std::string_view(digits, static_cast<size_t>(end - digits)));
 }
 
+void writeTableNumber(platform::TextFileWriter& out, int value) {
+    if (value == 0) {
+        out.line("");
+        return;
+    }
+    writeNumber(out, value);
+}
+
 }  // namespace velloq

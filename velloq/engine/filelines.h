@@ -39,5 +39,8 @@ bool parseWholeNumber(std::string_view line, long long& value);
 
 // Writes numbers as plain decimal lines.
 void writeNumber(platform::TextFileWriter& out, int value);
+// Writes an element of a table: 0, which every element holds until the game
+// writes it, is an empty line (read back as 0); anything else as writeNumber.
+void writeTableNumber(platform::TextFileWriter& out, int value);
 
 }  // namespace velloq

@@ -16,7 +16,7 @@ void readGrid(LineReader& in, MapGrid& m) {
 void writeGrid(const MapGrid& m, platform::TextFileWriter& out) {
     for (int x = 1; x <= m.mapw; ++x) {
         for (int y = 1; y <= m.maph; ++y) {
-            writeNumber(out, m.tiles[x][y]);
+            writeTableNumber(out, m.tiles[x][y]);
             out.line(m.roomname[x][y]);
         }
     }
@@ -41,12 +41,12 @@ void readCharacter(LineReader& in, NpcTimelines& n, int i) {
 
 void writeCharacter(const NpcTimelines& n, int i, platform::TextFileWriter& out) {
     for (int t = 0; t <= kLastTick; ++t) {
-        writeNumber(out, n.npcstate[i][t]);
-        writeNumber(out, n.npcx[i][t]);
-        writeNumber(out, n.npcy[i][t]);
-        writeNumber(out, n.npcgox[i][t]);
-        writeNumber(out, n.npcgoy[i][t]);
-        writeNumber(out, n.npcface[i][t]);
+        writeTableNumber(out, n.npcstate[i][t]);
+        writeTableNumber(out, n.npcx[i][t]);
+        writeTableNumber(out, n.npcy[i][t]);
+        writeTableNumber(out, n.npcgox[i][t]);
+        writeTableNumber(out, n.npcgoy[i][t]);
+        writeTableNumber(out, n.npcface[i][t]);
     }
     out.line(n.npcname[i]);
 }
@@ -97,13 +97,13 @@ void writeMap(const State& from, platform::TextFileWriter& out) {
     const SwitchLinks& l = from.links;
     writeNumber(out, l.linkcount);
     for (int k = 1; k <= l.linkcount; ++k) {
-        writeNumber(out, l.switchx[k]);
-        writeNumber(out, l.switchy[k]);
-        writeNumber(out, l.doorx[k]);
-        writeNumber(out, l.doory[k]);
+        writeTableNumber(out, l.switchx[k]);
+        writeTableNumber(out, l.switchy[k]);
+        writeTableNumber(out, l.doorx[k]);
+        writeTableNumber(out, l.doory[k]);
     }
     for (int i = 1; i <= kLastEvent; ++i) {
-        writeNumber(out, from.events.evflag[i]);
+        writeTableNumber(out, from.events.evflag[i]);
         out.line(from.events.evtext[i]);
     }
 }

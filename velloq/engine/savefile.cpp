@@ -72,11 +72,11 @@ void writeSave(const State& from, platform::TextFileWriter& out) {
     writeNumber(out, sv.selfcount);
     for (int t = 0; t <= kLastTick; ++t) {
         for (int s = 0; s <= kLastSelf; ++s) {
-            writeNumber(out, sv.selfact[t][s]);
-            writeNumber(out, sv.selfx[t][s]);
-            writeNumber(out, sv.selfy[t][s]);
-            writeNumber(out, sv.selfcarry[t][s]);
-            writeNumber(out, sv.selfstamp[t][s]);
+            writeTableNumber(out, sv.selfact[t][s]);
+            writeTableNumber(out, sv.selfx[t][s]);
+            writeTableNumber(out, sv.selfy[t][s]);
+            writeTableNumber(out, sv.selfcarry[t][s]);
+            writeTableNumber(out, sv.selfstamp[t][s]);
         }
     }
     writeNumber(out, from.npcs.npccount);
@@ -88,7 +88,7 @@ void writeSave(const State& from, platform::TextFileWriter& out) {
     writeNumber(out, from.map.maph);
     writeGrid(from.map, out);
     for (int i = 1; i <= kLastEvent; ++i) {
-        writeNumber(out, from.events.evflag[i]);
+        writeTableNumber(out, from.events.evflag[i]);
         out.line(from.events.evtext[i]);
     }
     for (int i = 0; i < kReservedLines; ++i) writeNumber(out, -1);

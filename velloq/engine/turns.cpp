@@ -2,7 +2,6 @@
 // is not facing the mover), waiting, and the jump through time, each with its
 // refusals.
 #include <cmath>
-#include <limits>
 #include <optional>
 
 #include "platform/core/numbers.h"
@@ -40,15 +39,14 @@ int facingTowardMover(int direction) {
     }
 }
 
-// The jump target typed by the player, or nothing when it reads as an
-// aborted jump (blank, not a number, or too large to be a whole number).
-std::optional<int> jumpTarget(std::string_view answer) {
+// The whole part of the jump target typed by the player, or nothing when it
+// reads as an aborted jump (blank or not a number). A number too large for
+// any tick stays as it is, so that the range checks name the limit it passed.
+std::optional<double> jumpTarget(std::string_view answer) {
     if (!platform::isNumeric(answer)) return std::nullopt;
     const double whole = platform::Int(platform::val(answer));
-    if (!std::isfinite(whole) || whole < std::numeric_limits<int>::min() ||
-        whole > std::numeric_limits<int>::max())
-        return std::nullopt;
-    return static_cast<int>(whole);
+    if (std::isnan(whole)) return std::nullopt;
+    return whole;
 }
 
 }  // namespace
@@ -137,7 +135,7 @@ bool Game::jumpLimitReached() const {
 
 bool Game::timejump(std::string_view answer) {
     State& s = *state_;
-    const std::optional<int> target = jumpTarget(answer);
+    const std::optional<double> target = jumpTarget(answer);
     if (!target) {
         sayit(kJumpAborted);
         return false;
@@ -146,15 +144,15 @@ bool Game::timejump(std::string_view answer) {
         sayit(kJumpLimitRefusal);
         return false;
     }
-    const int to = *target;
-    if (to > s.clock.maxtick) {
+    if (*target > s.clock.maxtick) {
         sayit("You cannot travel farther ahead than " + std::to_string(s.clock.maxtick) + ".");
         return false;
     }
-    if (to < 0) {
+    if (*target < 0) {
         sayit("You cannot travel back to before you first woke up.");
         return false;
     }
+    const int to = static_cast<int>(*target);
     SelfTimelines& sv = s.selves;
     const int c = sv.selfcount;
     const int from = s.clock.tick;

@@ -156,4 +156,9 @@ void paintGrid(QPainter& painter, const QSizeF& area, const State& s) {
     painter.restore();
 }
 
+void paintWindow(QPainter& painter, const QSizeF& area, const State& s, bool titleShown) {
+    if (titleShown) paintTitle(painter);
+    paintGrid(painter, area, s);
+}
+
 }  // namespace velloq

@@ -22,4 +22,8 @@ void paintTitle(QPainter& painter);
 // need not be square. Nothing is painted while no mission runs.
 void paintGrid(QPainter& painter, const QSizeF& area, const State& s);
 
+// The whole window: the title picture (unless the editor cleared it), then
+// the grid over it, so that the title shows through the unfilled floor tiles.
+void paintWindow(QPainter& painter, const QSizeF& area, const State& s, bool titleShown);
+
 }  // namespace velloq

@@ -154,10 +154,7 @@ void VelloqWindow::drawscreen() {
 
 void VelloqWindow::Form_Paint() {
     QPainter painter(this);
-    // The title picture would show through the unfilled floor tiles and
-    // muddle the grid, so it stands alone in the menus.
-    if (titleShown_ && st().flow.mission == 0) paintTitle(painter);
-    paintGrid(painter, QSizeF(width(), height()), st());
+    paintWindow(painter, QSizeF(width(), height()), st(), titleShown_);
 }
 
 void VelloqWindow::Form_Resize() {

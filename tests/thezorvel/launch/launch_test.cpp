@@ -1,8 +1,9 @@
 // Launching for real: Enter starts a helper program through the real process
 // service, and the helper records what it received. The arguments arrive as
 // the user split them and literally, the program runs in its own folder, a
-// path with blanks is no trouble, the launcher's own folder stays, and a
-// missing program says "Error" and leaves the keys working.
+// path with blanks is no trouble, the launcher's own folder stays, a bare
+// name is found on the search path, a script without "#!" runs with the
+// shell, and a missing program says "Error" and leaves the keys working.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -56,17 +57,29 @@ class Launch : public zorvel_test::ZorvelFixture {
         setenv("ZORVEL_RECORD", record.c_str(), 1);
         fs::create_directories(games);
         fs::copy_file(ZORVEL_RECORDER, games + "/racer run");
-        folder.write("shelf.ini", " 4 \r\n" +
+        // A name found only on the search path, and a script without "#!".
+        fs::create_directories(bin);
+        fs::copy_file(ZORVEL_RECORDER, bin + "/zorvel-recorder");
+        setenv("PATH", (bin + ":" + savedPath).c_str(), 1);
+        folder.write("my games/Space Race/script run",
+                     "exec \"" + games + "/racer run\" \"$@\" from-script\n");
+        fs::permissions(games + "/script run", fs::perms::owner_all);
+        folder.write("shelf.ini", " 6 \r\n" +
                                       entry("Racer", games + "/racer run", "-rom game.bin") +
                                       entry("Shell", games + "/racer run", "; $(x) * >out | echo") +
                                       entry("Near", "my games/Space Race/racer run", "") +
-                                      entry("Gone", "/nowhere/gone", "-x"));
+                                      entry("Gone", "/nowhere/gone", "-x") +
+                                      entry("Bare", "zorvel-recorder", "-v \"two words\"") +
+                                      entry("Script", games + "/script run", "$HOME ;"));
         z.effects.soundready = kDeviceReady;
         z.speech.setupsapi();
         z.loadshelf(0);
         events();
     }
-    ~Launch() override { unsetenv("ZORVEL_RECORD"); }
+    ~Launch() override {
+        unsetenv("ZORVEL_RECORD");
+        setenv("PATH", savedPath.c_str(), 1);
+    }
 
     // Enter on an entry, then what the started program recorded.
     std::vector<std::string> launch(int index) {
@@ -84,6 +97,8 @@ class Launch : public zorvel_test::ZorvelFixture {
 
     std::string record = folder.file("record.txt");
     std::string games = folder.file("my games/Space Race");
+    std::string bin = folder.file("bin");
+    std::string savedPath = std::getenv("PATH") ? std::getenv("PATH") : "/usr/bin:/bin";
     RealStarts starts{folder.path()};
     platform::Platform real{scheduler, sound,   voices, screenReader, keys,  internet,
                             dialogs,   pointer, starts, window,       random};
@@ -111,6 +126,19 @@ TEST_F(Launch, ArgumentsReachTheProgramLiterally) {
 
 TEST_F(Launch, ARelativePathWithBlanksRunsFromUnderTheProgramFolder) {
     EXPECT_EQ(launch(3), (std::vector<std::string>{"cwd " + games}));
+}
+
+TEST_F(Launch, ABareNameIsFoundOnTheSearchPathAndRunsInTheCurrentFolder) {
+    EXPECT_EQ(launch(5), (std::vector<std::string>{"cwd " + fs::current_path().string(), "arg -v",
+                                                   "arg two words"}));
+    EXPECT_EQ(events("\"Error\""), std::vector<std::string>{});
+}
+
+TEST_F(Launch, AScriptWithoutAnInterpreterLineRunsWithTheShellInItsFolder) {
+    // The shell reads the script; the arguments reach it as a list, untouched.
+    EXPECT_EQ(launch(6),
+              (std::vector<std::string>{"cwd " + games, "arg $HOME", "arg ;", "arg from-script"}));
+    EXPECT_EQ(events("\"Error\""), std::vector<std::string>{});
 }
 
 TEST_F(Launch, AMissingProgramSaysErrorAndTheKeysWorkAfterwards) {

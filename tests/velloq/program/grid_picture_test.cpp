@@ -117,6 +117,20 @@ TEST_F(GridPictureTest, AimingCharacterHasTheWidestCircle) {
     EXPECT_NE(at(358, 150), QColor(255, 0, 0));
 }
 
+TEST_F(GridPictureTest, TheTitleShowsThroughTheUnfilledFloorDuringAMission) {
+    s->map.tiles[1][1] = kFloor;
+    image.fill(Qt::white);
+    {
+        QPainter painter(&image);
+        paintWindow(painter, QSizeF(500, 200), *s, true);
+    }
+    const QColor title(20, 20, 60);
+    EXPECT_EQ(at(5, 90), title);                               // the floor tile under the title
+    EXPECT_EQ(at(150, 90), QColor(200, 200, 200));             // a filled tile covers it
+    EXPECT_EQ(at(0, 50), QColor(Qt::black));                   // and the grid lines lie over it
+    EXPECT_EQ(at(kTitleWidth + 5, 50), QColor(150, 50, 150));  // beside it, the tile alone
+}
+
 TEST_F(GridPictureTest, NothingIsPaintedWithoutAMission) {
     s->flow.mission = 0;
     render();
