@@ -126,4 +126,12 @@ bool isNumeric(std::string_view text) {
     return finiteValue(text.substr(start, length)).has_value();
 }
 
+std::optional<double> typedNumber(std::string_view text) {
+    const size_t start = skipBlanks(text, 0);
+    const size_t length = numericPrefix(text, start);
+    if (length == 0 || skipBlanks(text, start + length) != text.size()) return std::nullopt;
+    // strtod gives +-HUGE_VAL (an infinity) past the range and 0 below it.
+    return std::strtod(std::string(text.substr(start, length)).c_str(), nullptr);
+}
+
 }  // namespace platform

@@ -3,6 +3,7 @@
 // operands, rounding to n decimals, and the runtime's number texts.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -38,5 +39,10 @@ double val(std::string_view text);
 // True when the whole text (blanks around it allowed) reads as a number that
 // a double holds: never for "1e400", "inf" or "nan".
 bool isNumeric(std::string_view text);
+// A number the player typed, read whole (blanks around it allowed): a number
+// too large for a double keeps its sign as an infinity ("1e400" -> +inf), so
+// a range check can still say which limit it passed. Nothing for a text that
+// is not written as a number at all.
+std::optional<double> typedNumber(std::string_view text);
 
 }  // namespace platform

@@ -43,10 +43,9 @@ int facingTowardMover(int direction) {
 // reads as an aborted jump (blank or not a number). A number too large for
 // any tick stays as it is, so that the range checks name the limit it passed.
 std::optional<double> jumpTarget(std::string_view answer) {
-    if (!platform::isNumeric(answer)) return std::nullopt;
-    const double whole = platform::Int(platform::val(answer));
-    if (std::isnan(whole)) return std::nullopt;
-    return whole;
+    const std::optional<double> typed = platform::typedNumber(answer);
+    if (!typed) return std::nullopt;
+    return platform::Int(*typed);  // an infinity stays as it is
 }
 
 }  // namespace

@@ -115,7 +115,7 @@ bool VelloqWindow::timeJumpKey() {
         sayit("Time jump aborted.");
         return false;
     }
-    if (!platform::isNumeric(answer)) {
+    if (!platform::typedNumber(answer)) {
         sayit("That is not a tick number.  Type a tick from 0 to " +
               std::to_string(st().clock.maxtick) + ".  Time jump aborted.");
         return false;

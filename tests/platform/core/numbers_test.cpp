@@ -61,6 +61,14 @@ TEST(Numbers, NumbersBeyondADoubleAreNotNumbers) {
     EXPECT_TRUE(isNumeric("1e-400"));
 }
 
+TEST(Numbers, ATypedNumberPastADoubleKeepsItsSign) {
+    EXPECT_EQ(typedNumber(" 12 "), 12);
+    EXPECT_EQ(typedNumber("1e400"), std::numeric_limits<double>::infinity());
+    EXPECT_EQ(typedNumber("-1e400"), -std::numeric_limits<double>::infinity());
+    for (const char* text : {"", "  ", "12x", "inf", "nan"})
+        EXPECT_FALSE(typedNumber(text)) << text;
+}
+
 TEST(Numbers, RoundingHoldsValuesOutsideTheIntegerRanges) {
     constexpr double kInf = std::numeric_limits<double>::infinity();
     const double nan = std::nan("");
