@@ -5,6 +5,12 @@ function(add_program name)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/${name})
 endfunction()
 
+# program_data: everything the build puts in the program folders beside the
+# programs (data files and recordings). Whatever a player keeps there (saved
+# games, settings, logs) is never an output of it, so no rebuild or clean
+# touches those files.
+add_custom_target(program_data)
+
 # Copies data files into a program folder at build time.
 function(add_program_data target program)
   set(outputs)
@@ -17,4 +23,5 @@ function(add_program_data target program)
     list(APPEND outputs ${out})
   endforeach()
   add_custom_target(${target} ALL DEPENDS ${outputs})
+  add_dependencies(program_data ${target})
 endfunction()
