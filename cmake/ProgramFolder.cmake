@@ -21,7 +21,14 @@ function(add_program_data target program)
       COMMAND ${CMAKE_COMMAND} -E copy_if_different ${src} ${out}
       DEPENDS ${src})
     list(APPEND outputs ${out})
+    set_property(GLOBAL APPEND PROPERTY program_data_${program} ${fname})
   endforeach()
   add_custom_target(${target} ALL DEPENDS ${outputs})
   add_dependencies(program_data ${target})
+endfunction()
+
+# The names of the data files that add_program_data puts in a program's folder.
+function(program_data_names program out)
+  get_property(names GLOBAL PROPERTY program_data_${program})
+  set(${out} ${names} PARENT_SCOPE)
 endfunction()
