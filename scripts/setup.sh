@@ -19,9 +19,14 @@ packages=(
   dbus-daemon at-spi2-core gir1.2-atspi-2.0 python3-gi orca
 )
 
+# One query for all of them: a start on a set-up machine stays quick.
+installed="$(dpkg-query -W -f='${db:Status-Abbrev} ${Package}\n' "${packages[@]}" 2>/dev/null |
+  awk '$1 == "ii" { print $2 }' || true)"
+declare -A have=()
+while read -r p; do [ -n "$p" ] && have[$p]=1; done <<<"$installed"
 missing=()
 for p in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "ok installed" || missing+=("$p")
+  [ -n "${have[$p]:-}" ] || missing+=("$p")
 done
 if ((${#missing[@]})); then
   echo "Installing: ${missing[*]}"
@@ -33,5 +38,9 @@ if ((${#missing[@]})); then
 fi
 
 jobs="$(nproc)"
-cmake -S "$root" -B "$root/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+# Configured once; after that the build itself re-runs CMake when a build file
+# or a globbed folder changes, and otherwise does nothing.
+if [ ! -f "$root/build/build.ninja" ]; then
+  cmake -S "$root" -B "$root/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+fi
 cmake --build "$root/build" -j "$jobs"

@@ -232,7 +232,7 @@ def install(results, out_dir, cache_dir):
     before = set()
     if os.path.exists(manifest):
         with open(manifest, encoding="utf-8") as listing:
-            before = set(listing.read().splitlines())
+            before = {path for path in listing.read().splitlines() if path}
     now = set()
     for result in results:
         target = os.path.join(out_dir, result.line.path)
@@ -243,10 +243,10 @@ def install(results, out_dir, cache_dir):
             os.replace(target + ".tmp", target)
     for path in before - now:
         stale = os.path.join(out_dir, path)
-        if os.path.exists(stale):
+        if os.path.isfile(stale):
             os.remove(stale)
     with open(manifest, "w", encoding="utf-8") as listing:
-        listing.write("\n".join(sorted(now)) + "\n")
+        listing.write("".join(path + "\n" for path in sorted(now)))
 
 
 def prune_cache(results, cache_dir):

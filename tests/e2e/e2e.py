@@ -27,6 +27,7 @@ A step is "sleep MS", "key K...", "keydown K", "keyup K", "type TEXT",
 import argparse
 import array
 import dataclasses
+import functools
 import json
 import os
 import shutil
@@ -108,6 +109,16 @@ def measure(path, fmt=AudioFormat(), threshold=0.01, min_gap_ms=100):
         segments=[(a * ms_per_frame, b * ms_per_frame) for a, b in segments])
 
 
+def peak_between(path, start_ms, end_ms, fmt=AudioFormat()):
+    """The loudest frame of a raw audio file between two times, 0..1 of full scale."""
+    first = int(start_ms * fmt.rate / 1000)
+    last = int(end_ms * fmt.rate / 1000)
+    with open(path, "rb") as raw:
+        raw.seek(first * fmt.frame_bytes)
+        data = raw.read(max(0, last - first) * fmt.frame_bytes)
+    return max(frame_levels(data, fmt), default=0.0)
+
+
 # ---- the X server ------------------------------------------------------------------
 
 def ensure_xvfb(screen=SCREEN):
@@ -175,6 +186,7 @@ class ProgramRun:
         env = dict(os.environ, SDL_AUDIODRIVER="disk", SDL_DISKAUDIOFILE=self.audio_file,
                    **self.extra_env)
         env.pop("QT_QPA_PLATFORM", None)  # the real window, on the X server
+        self.server_at_start = self.mark()[1]
         with open(self.log_file, "wb") as log:
             self.process = subprocess.Popen([self.program, *self.args], cwd=self.cwd, env=env,
                                             stdout=log, stderr=subprocess.STDOUT,
@@ -243,6 +255,21 @@ class ProgramRun:
                 self.process.kill()
                 self.process.wait()
 
+    def mark(self):
+        """What the program's threads and its X server have used so far."""
+        server = x_server_pid()
+        own = thread_use(self.process.pid) if self.process else {}
+        return own, thread_use(server) if server else {}
+
+    def waited_ms(self, since=None):
+        """How long the program's threads and its X server waited for a CPU
+        since `since` (a mark) or since the program started: the most a loaded
+        machine can have delayed what the program did meanwhile."""
+        own, server = self.mark()
+        own_before, server_before = since or ({}, self.server_at_start)
+        return (waited_ms(use_between(own_before, own)) +
+                waited_ms(use_between(server_before, server)))
+
     def output(self):
         with open(self.log_file, errors="replace") as log:
             return log.read()
@@ -269,6 +296,72 @@ def run_steps(run, steps):
             run.mousemove(*words)
         else:
             raise ValueError(f"e2e: unknown step {step!r}")
+
+
+# ---- what a running program costs -----------------------------------------------------
+
+@dataclasses.dataclass(frozen=True)
+class ThreadUse:
+    """What one thread has used so far: CPU time (the scheduler's own count,
+    in seconds) and how often it went to sleep of its own accord, which for an
+    event loop is how often it woke; neither grows with the machine's load.
+    And the time it waited, ready to run, for a CPU: all a loaded machine adds
+    to the program's own delays."""
+    name: str
+    cpu_s: float
+    sleeps: int
+    waited_s: float = 0.0
+
+
+def thread_use(pid):
+    """{thread id: ThreadUse} of every thread of a running process; the main
+    thread's id is the pid."""
+    use = {}
+    for tid in os.listdir(f"/proc/{pid}/task"):
+        folder = f"/proc/{pid}/task/{tid}"
+        try:
+            with open(f"{folder}/comm") as comm:
+                name = comm.read().strip()
+            with open(f"{folder}/schedstat") as schedstat:
+                cpu_ns, waited_ns = map(int, schedstat.read().split()[:2])
+            with open(f"{folder}/status") as status:
+                sleeps = next(int(line.split()[1]) for line in status
+                              if line.startswith("voluntary_ctxt_switches:"))
+        except FileNotFoundError:  # the thread ended meanwhile
+            continue
+        use[int(tid)] = ThreadUse(name, cpu_ns / 1e9, sleeps, waited_ns / 1e9)
+    return use
+
+
+def use_between(before, after):
+    """{thread id: ThreadUse} of what each thread alive at both times used between them
+    (a thread started meanwhile counts from its start)."""
+    none = ThreadUse("", 0.0, 0, 0.0)
+    return {tid: ThreadUse(u.name, u.cpu_s - before.get(tid, none).cpu_s,
+                           u.sleeps - before.get(tid, none).sleeps,
+                           u.waited_s - before.get(tid, none).waited_s)
+            for tid, u in after.items()}
+
+
+@functools.cache
+def x_server_pid():
+    """The Xvfb of this run's DISPLAY (started by ensure_xvfb), or None."""
+    display = os.environ.get("DISPLAY", "").encode()
+    for pid in filter(str.isdigit, os.listdir("/proc")):
+        try:
+            with open(f"/proc/{pid}/cmdline", "rb") as cmdline:
+                args = cmdline.read().split(b"\0")
+        except OSError:
+            continue
+        if display and os.path.basename(args[0]) == b"Xvfb" and display in args:
+            return int(pid)
+    return None
+
+
+def waited_ms(use):
+    """How long, in all, the threads waited for a CPU: the most a loaded machine
+    can have delayed anything the program did in that time."""
+    return 1000 * sum(u.waited_s for u in use.values())
 
 
 # ---- command line --------------------------------------------------------------------

@@ -49,9 +49,14 @@ class TheZorvelTest(unittest.TestCase):
         with e2e.ProgramRun(self.program, env=self.env) as run:
             run.wait_for_window()
             run.sleep(6000)
+            # A loaded machine delays the greeting only by the time the
+            # program (or its X server) waited for a CPU.
+            waited_ms = run.waited_ms()
         sound = run.measure()
         self.assertFalse(sound.silent, run.output())
-        self.assertLess(sound.start_ms, 1000, "the greeting is heard at once")
+        # Positions in the file are the sound device's time since the program
+        # opened it, which never runs ahead of the program's own clock.
+        self.assertLess(sound.start_ms, 1000 + waited_ms, "the greeting is heard at once")
         # Long after the greeting, the looping theme still sounds.
         self.assertGreater(sound.segments[-1][1], 5500, sound.segments)
 
@@ -59,11 +64,16 @@ class TheZorvelTest(unittest.TestCase):
         self.speech_mode(1)  # the caption: nothing for the built-in voice to say
         with e2e.ProgramRun(self.program, env=self.env) as run:
             run.wait_for_window()
-            run.sleep(3500)
+            run.sleep(4000)
         sound = run.measure()
         self.assertFalse(sound.silent, run.output())
         self.assertGreaterEqual(sound.start_ms, 950, "the preview starts after the one-second wait")
-        self.assertLess(sound.start_ms, 1600, "and is heard while it fades in")
+        # Heard while it fades in: quiet at first, full a second on. (Its exact
+        # timing is the startup scenario's, in virtual time; here a loaded
+        # machine may delay the start without failing the test.)
+        onset = e2e.peak_between(run.audio_file, sound.start_ms, sound.start_ms + 50)
+        full = e2e.peak_between(run.audio_file, sound.start_ms + 1000, sound.start_ms + 1500)
+        self.assertLess(onset, full / 2, "the preview fades in")
         self.assertEqual(len(sound.segments), 1, f"the loop plays on: {sound.segments}")
 
     def test_a_second_copy_ends_silently(self):

@@ -1,6 +1,7 @@
 #!/usr/bin/python3
 """Turvane for real under Xvfb: it greets at once, Tab speaks the next main
-menu item, it idles in the main menu at almost no cost, and Escape then
+menu item, it idles in the main menu at almost no cost (few wake-ups, little
+CPU time, both as the kernel counts them), and Escape then
 Enter ends it; a second copy started meanwhile only logs that it is one. It runs from a copy of its program folder, so the logs and
 settings it writes stay out of the build."""
 
@@ -16,11 +17,16 @@ import e2e
 BYTES_PER_MS = 22050 * 4 / 1000  # 16-bit stereo at 22050 Hz
 
 
-def cpu_seconds(pid):
-    with open(f"/proc/{pid}/stat") as stat:
-        fields = stat.read().rsplit(")", 1)[1].split()
-    # utime and stime are fields 14 and 15 of the whole line.
-    return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
+IDLE_S = 10
+# Idle in the main menu the phrase player's and the game tick's 100 ms timers
+# wake the program's own thread ten or twenty times a second (as their due
+# times fall together or apart); half as much again for margin.
+MOST_WAKES_A_SECOND = 30
+# What the program's own thread spends, as a share of one core.
+MOST_OWN_CPU = 0.01
+# Every thread together, the audio device's included (which mixes silence
+# whether or not anything plays): far below what one spinning thread takes.
+MOST_CPU = 0.05
 
 
 class TurvaneTest(unittest.TestCase):
@@ -45,25 +51,44 @@ class TurvaneTest(unittest.TestCase):
         with e2e.ProgramRun(program, env={"XDG_RUNTIME_DIR": self.runtime}) as run:
             run.wait_for_window()
             run.sleep(5500)  # the greeting and "main menu" have been heard
-            tab_ms = self.audio_ms(run)
+            # Delays are bounded in the sound device's time, which a loaded
+            # machine lengthens only by the time the program (or its X server)
+            # waited for a CPU.
+            greeted = run.waited_ms()
+            before_tab = run.mark()
+            before_tab_ms = self.audio_ms(run)
             run.key("Tab")
+            # The device's time when the key had reached the X server: slow
+            # key delivery is no slow answer.
+            tab_ms = self.audio_ms(run)
             run.sleep(1500)
-            before = cpu_seconds(run.process.pid)
-            run.sleep(10000)
-            idle = cpu_seconds(run.process.pid) - before
+            answered = run.waited_ms(before_tab)
+            before = e2e.thread_use(run.process.pid)
+            run.sleep(IDLE_S * 1000)
+            idle = e2e.use_between(before, e2e.thread_use(run.process.pid))
             run.key("Escape")
             run.sleep(300)
             run.key("Return")
             self.assertEqual(run.wait(), 0, run.output())
         sound = run.measure()
         self.assertFalse(sound.silent, run.output())
-        self.assertLess(sound.start_ms, 1000)
-        after_tab = [s for s in sound.segments if s[0] >= tab_ms]
+        self.assertLess(sound.start_ms, 1000 + greeted, "greeted at once")
+        after_tab = [s for s in sound.segments if s[0] >= before_tab_ms]
         self.assertTrue(after_tab, f"nothing heard after Tab at {tab_ms} ms: {sound.segments}")
-        self.assertLess(after_tab[0][0] - tab_ms, 500)
-        self.assertLess(idle / 10, 0.01, f"{idle:.3f} s of CPU in 10 s idle")
+        self.assertLess(after_tab[0][0] - tab_ms, 500 + answered, sound.segments)
+        self.assert_idles_cheaply(idle, run.process.pid)
         with open(os.path.join(self.dir.name, "instancelog.txt")) as log:
             self.assertTrue(log.read().endswith("Load finished.\n"))
+
+    def assert_idles_cheaply(self, idle, pid):
+        """Counted by the kernel per thread, so a loaded machine (which only
+        delays the program) changes none of it."""
+        own = idle[pid]
+        report = f"in {IDLE_S} s idle: " + ", ".join(
+            f"{u.name} {u.cpu_s:.3f} s CPU, {u.sleeps} wakes" for u in idle.values())
+        self.assertLessEqual(own.sleeps, MOST_WAKES_A_SECOND * IDLE_S, report)
+        self.assertLess(own.cpu_s, MOST_OWN_CPU * IDLE_S, report)
+        self.assertLess(sum(u.cpu_s for u in idle.values()), MOST_CPU * IDLE_S, report)
 
     def test_a_second_copy_logs_previous_instance_and_ends(self):
         program = os.path.join(self.dir.name, "turvane")

@@ -140,6 +140,18 @@ class GenerateTest(Workspace):
         self.assertNotEqual(read_wav(self.made("b.wav"))[1], old_b)
         self.assertFalse(os.path.exists(self.made("c.wav")))
 
+    def test_regenerating_keeps_the_players_files_even_from_an_empty_table(self):
+        os.makedirs(self.out)
+        with open(self.made("settings.ini"), "w") as settings:
+            settings.write("the player's\n")
+        for table in ["", "# none yet\n", "a.wav\t-\tsilence\t0.1\n", ""]:
+            with self.subTest(table=table):
+                done = self.generate(table)
+                self.assertEqual(done.returncode, 0, done.stderr)
+                with open(self.made("settings.ini")) as settings:
+                    self.assertEqual(settings.read(), "the player's\n")
+        self.assertFalse(os.path.exists(self.made("a.wav")))
+
 
 if __name__ == "__main__":
     unittest.main()

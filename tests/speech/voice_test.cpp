@@ -41,14 +41,19 @@ struct Heard {
     }
 };
 
-// Lets the synthesiser finish (an offline render would outrun it and hear
-// gaps), then renders until the voice has finished.
-Heard listenTo(platform::Mixer& mixer, Voice& voice) {
+// Lets the synthesiser finish: an offline render would outrun it (by far on
+// a loaded machine) and hear gaps or nothing.
+void waitUntilSynthesised(Voice& voice) {
     auto& espeak = dynamic_cast<platform::EspeakVoice&>(voice);
     const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(5);
     while (!espeak.synthesised() && std::chrono::steady_clock::now() < giveUp) {
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
+}
+
+// Renders until the voice has finished.
+Heard listenTo(platform::Mixer& mixer, Voice& voice) {
+    waitUntilSynthesised(voice);
     Heard heard;
     heard.rate = mixer.rate();
     std::vector<float> block(2 * kBlock);
@@ -110,6 +115,7 @@ TEST_F(VoiceTest, VolumeFiftyIsHalfAsLoud) {
 TEST_F(VoiceTest, PurgeCutsTheSentenceOffAtOnce) {
     auto voice = factory.createVoice();
     voice->speak(kSentence, platform::SpeakAsync);
+    waitUntilSynthesised(*voice);
     std::vector<float> block(2 * kBlock);
     int sounding = 0;
     for (int i = 0; i < 20000 && sounding < 40; ++i) {

@@ -1,16 +1,16 @@
-# One golden scenario in a fresh program folder: the built folder's data files
-# (not the executable, nor what the build system keeps there) are staged with
-# SETUP_FILES (a progress.ini, say) added, and the run then goes as any other
-# (tools/scenario/run_golden.cmake), with the stage as the built folder.
+# One golden scenario in a fresh program folder: the built folder's data (the
+# entries named in DATA, '|' between them; not a player's saves or settings,
+# which may lie beside them) is staged with SETUP_FILES (a progress.ini, say)
+# added, and the run then goes as any other (tools/scenario/run_golden.cmake),
+# with the stage as the built folder.
 # HEAD ("file;bytes") then compares the start of a file the run wrote with
 # HEAD_EXPECTED (as CMake reads text: line ends as line feeds).
 file(REMOVE_RECURSE ${STAGE})
 file(MAKE_DIRECTORY ${STAGE})
-file(GLOB built_files LIST_DIRECTORIES false ${BUILT}/*)
-foreach(path IN LISTS built_files)
-  get_filename_component(name ${path} NAME)
-  if(NOT name STREQUAL PROGRAM AND NOT name MATCHES "(\\.a|\\.cmake)$")
-    file(COPY ${path} DESTINATION ${STAGE})
+string(REPLACE "|" ";" data "${DATA}")
+foreach(name IN LISTS data)
+  if(EXISTS ${BUILT}/${name})
+    file(COPY ${BUILT}/${name} DESTINATION ${STAGE})
   endif()
 endforeach()
 if(SETUP_FILES)
