@@ -232,7 +232,8 @@ def install(results, out_dir, cache_dir):
     before = set()
     if os.path.exists(manifest):
         with open(manifest, encoding="utf-8") as listing:
-            before = set(listing.read().splitlines())
+            # An empty table leaves a manifest of one empty line: no file.
+            before = {path for path in listing.read().splitlines() if path}
     now = set()
     for result in results:
         target = os.path.join(out_dir, result.line.path)

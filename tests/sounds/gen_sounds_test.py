@@ -140,6 +140,12 @@ class GenerateTest(Workspace):
         self.assertNotEqual(read_wav(self.made("b.wav"))[1], old_b)
         self.assertFalse(os.path.exists(self.made("c.wav")))
 
+    def test_a_table_without_lines_runs_again(self):
+        os.makedirs(self.out)  # the program folder holds the program already
+        for _ in range(2):
+            done = self.generate("# no recordings yet\n")
+            self.assertEqual(done.returncode, 0, done.stderr)
+
 
 if __name__ == "__main__":
     unittest.main()
