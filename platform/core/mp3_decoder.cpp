@@ -24,7 +24,7 @@ ssize_t readMemory(void* handle, void* buffer, size_t bytes) {
     auto* file = static_cast<Mp3Decoder::Memory*>(handle);
     const long long left = static_cast<long long>(file->bytes.size()) - file->position;
     const std::size_t n = static_cast<std::size_t>(std::clamp<long long>(left, 0, bytes));
-    std::memcpy(buffer, file->bytes.data() + file->position, n);
+    if (n > 0) std::memcpy(buffer, file->bytes.data() + file->position, n);  // empty: no data()
     file->position += static_cast<long long>(n);
     return static_cast<ssize_t>(n);
 }
