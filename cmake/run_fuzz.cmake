@@ -9,9 +9,15 @@ if(seeds)
   file(COPY ${seeds} DESTINATION ${corpus})
 endif()
 
+set(options)
+if(DICT)
+  list(APPEND options -dict=${DICT})
+endif()
+
 execute_process(
   COMMAND ${FUZZER} -max_total_time=${SECONDS} -timeout=${INPUT_SECONDS}
-          -rss_limit_mb=${RSS_MB} -artifact_prefix=${artifacts}/ -print_final_stats=1 ${corpus}
+          -rss_limit_mb=${RSS_MB} -artifact_prefix=${artifacts}/ -print_final_stats=1
+          ${options} ${corpus}
   RESULT_VARIABLE status)
 if(NOT status EQUAL 0)
   file(GLOB found ${artifacts}/*)
