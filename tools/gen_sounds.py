@@ -232,6 +232,7 @@ def install(results, out_dir, cache_dir):
     before = set()
     if os.path.exists(manifest):
         with open(manifest, encoding="utf-8") as listing:
+            # An empty table leaves a manifest of one empty line: no file.
             before = {path for path in listing.read().splitlines() if path}
     now = set()
     for result in results:

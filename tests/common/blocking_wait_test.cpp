@@ -60,8 +60,9 @@ TEST_F(BlockingWaitTest, HoldWaitsWhileTimersRunAndKeysAreDropped) {
 }
 
 TEST_F(BlockingWaitTest, IntervalRoundsHalfToEven) {
-    for (const auto& [seconds, expected] :
+    for (const auto& [held, expected] :
          std::vector<std::pair<double, long long>>{{0.0025, 2}, {0.0035, 4}, {4.5, 4500}}) {
+        const double seconds = held;  // clang 14 cannot capture a structured binding
         const long long start = loop.now;
         long long returnedAt = -1;
         at(start, [&] {

@@ -55,11 +55,12 @@ void EditorHandlers::connectControls() {
         {f_.Command4, &EditorHandlers::Command4_Click},
         {f_.Command5, &EditorHandlers::Command5_Click},
     };
-    for (const auto& [button, handler] : buttons) {
+    for (const auto& [button, click] : buttons) {
         // Enter presses a focused button, as Space does.
         button->setAutoDefault(true);
+        // An init-capture: clang 14 cannot capture a structured binding itself.
         connect(button, &QPushButton::clicked, this,
-                [this, handler] { runHandler([this, handler] { (this->*handler)(); }); });
+                [this, handler = click] { runHandler([this, handler] { (this->*handler)(); }); });
     }
     // A check box speaks whenever its value changes, also when the editor sets it.
     connect(f_.Check1, &QCheckBox::toggled, this,
