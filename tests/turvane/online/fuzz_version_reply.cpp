@@ -1,14 +1,18 @@
 // libFuzzer target for the version file's reply: whatever the server sends,
-// the version read from it is one line.
+// a version read from it is digits and points only, never longer than the reply.
 #include <cstdlib>
+#include <optional>
+#include <string>
 #include <string_view>
 
 #include "turvane/shell/update_handover.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view reply(reinterpret_cast<const char*>(data), size);
-    const std::string version = turvane::versionText(reply);
-    if (version.find_first_of("\r\n") != std::string::npos || version.size() > reply.size())
+    const std::optional<std::string> version = turvane::versionText(reply);
+    if (!version) return 0;
+    if (version->empty() || version->find_first_not_of("0123456789.") != std::string::npos ||
+        version->size() > reply.size())
         std::abort();
     return 0;
 }
