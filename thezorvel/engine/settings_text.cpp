@@ -56,7 +56,7 @@ std::optional<std::string> contentOf(const std::string& path) {
 
 }  // namespace
 
-std::optional<std::string> keepDamagedCopy(const std::string& path) {
+std::optional<std::string> keepDamagedCopy(const std::string& path, std::string_view content) {
     std::error_code error;
     int number = 1;
     while (number <= kMostDamagedCopies &&
@@ -66,7 +66,7 @@ std::optional<std::string> keepDamagedCopy(const std::string& path) {
     if (number > 1) {
         const std::string newest = damagedCopyName(path, number - 1);
         const std::optional<std::string> kept = contentOf(newest);
-        if (kept && kept == contentOf(path)) return newest;
+        if (kept && *kept == content) return newest;
     }
     const std::string copy = damagedCopyName(path, number);
     // Without overwriting: a copy made meanwhile under that name stays.

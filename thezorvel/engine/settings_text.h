@@ -22,8 +22,8 @@ std::optional<int> wholeNumber(std::string_view line);
 // next save loses nothing the user could still recover: to PATH.damaged, or
 // PATH.damaged2, PATH.damaged3, ... the first name not taken, since each
 // copy may hold entries no other holds. A file the same as the newest copy is
-// not copied again. Never throws; gives the copy's path, or nothing when no
-// copy could be made.
-std::optional<std::string> keepDamagedCopy(const std::string& path);
+// not copied again; `content` is the file's text as the caller just read it.
+// Never throws; gives the copy's path, or nothing when no copy could be made.
+std::optional<std::string> keepDamagedCopy(const std::string& path, std::string_view content);
 
 }  // namespace thezorvel

@@ -126,7 +126,7 @@ ShelfRead loadShelfFile(const std::string& path, EntryStore& store) {
     if (file.status == platform::FileRead::Status::Missing) return {};
     if (!file.read()) return ShelfRead{false, false, 0, {}, file.reason};
     ShelfRead read = readShelfText(file.bytes, store);
-    if (read.damaged) read.copy = keepDamagedCopy(path).value_or("");
+    if (read.damaged) read.copy = keepDamagedCopy(path, file.bytes).value_or("");
     return read;
 }
 

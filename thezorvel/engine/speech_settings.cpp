@@ -64,7 +64,7 @@ SettingsRead loadSpeechSettings(const std::string& path) {
         return unread;
     }
     SettingsRead read = readSpeechSettingsText(file.bytes);
-    if (read.damaged) keepDamagedCopy(path);
+    if (read.damaged) keepDamagedCopy(path, file.bytes);
     return read;
 }
 
