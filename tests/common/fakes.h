@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/api/pointer.h"
+#include "platform/api/process.h"
 #include "platform/api/scheduler.h"
 #include "platform/api/sound.h"
 
@@ -138,6 +139,22 @@ class FakePointer : public platform::Pointer {
     void buttonEvent(platform::MouseButton button, bool down) override {
         log.push_back(std::to_string(static_cast<int>(button)) + (down ? " down" : " up"));
     }
+};
+
+// A process whose program folder is `folder`; `running` stands for another
+// copy of the program already running. It starts nothing.
+class FolderProcess : public platform::Process {
+  public:
+    std::string folder = "/game";
+    bool running = false;
+    bool previousInstance(const std::string&) override { return running; }
+    std::string programFolder() const override { return folder; }
+    std::vector<std::string> arguments() const override { return {}; }
+    std::string commandLine() const override { return ""; }
+    bool launch(const std::string&, const std::vector<std::string>&, const std::string&) override {
+        return false;
+    }
+    bool setCurrentFolder(const std::string&) override { return false; }
 };
 
 }  // namespace testing_fakes

@@ -48,19 +48,6 @@ class Boxes : public Dialogs {
     }
     std::optional<std::string> openFile(const std::string&) override { return std::nullopt; }
 };
-class Proc : public Process {
-  public:
-    bool running = false;
-    std::string folder;
-    bool previousInstance(const std::string&) override { return running; }
-    std::string programFolder() const override { return folder; }
-    std::vector<std::string> arguments() const override { return {}; }
-    std::string commandLine() const override { return ""; }
-    bool launch(const std::string&, const std::vector<std::string>&, const std::string&) override {
-        return false;
-    }
-    bool setCurrentFolder(const std::string&) override { return false; }
-};
 class Caption : public WindowServices {
   public:
     std::string text;
@@ -109,7 +96,7 @@ class WindowTest : public ::testing::Test, public platform::test::WithQtApp {
     Net net;
     Boxes dialogs;
     testing_fakes::FakePointer pointer;
-    Proc process;
+    testing_fakes::FolderProcess process;
     Caption caption;
     Random random{1};
     Platform services{scheduler, sound,   voices,  reader,  keys,  net,

@@ -144,18 +144,7 @@ class UnusedInternet : public platform::Internet {
     int responseCode() const override { return 0; }
     std::string responseInfo() const override { return ""; }
 };
-class FolderProcess : public platform::Process {
-  public:
-    std::string folder = "/game";
-    bool previousInstance(const std::string&) override { return false; }
-    std::string programFolder() const override { return folder; }
-    std::vector<std::string> arguments() const override { return {}; }
-    std::string commandLine() const override { return ""; }
-    bool launch(const std::string&, const std::vector<std::string>&, const std::string&) override {
-        return false;
-    }
-    bool setCurrentFolder(const std::string&) override { return false; }
-};
+using testing_fakes::FolderProcess;
 class UnusedWindow : public platform::WindowServices {
   public:
     void setCaption(const std::string&) override {}
