@@ -3,9 +3,9 @@
 #include <filesystem>
 #include <optional>
 
+#include "platform/core/byte_order_mark.h"
 #include "platform/core/numbers.h"
 #include "platform/core/textfile.h"
-#include "turvane/shell/byte_order_mark.h"
 
 namespace turvane {
 
@@ -125,7 +125,7 @@ void checkVersionOnline(Shell& s) {
 }
 
 std::optional<std::string> versionText(std::string_view reply) {
-    reply = withoutByteOrderMark(reply);
+    reply = platform::withoutByteOrderMark(reply);
     std::string text;
     for (const char c : reply) {
         if (c == '\n') break;
