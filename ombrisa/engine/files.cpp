@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "platform/core/bounded_read.h"
+#include "platform/core/byte_order_mark.h"
 #include "platform/core/numbers.h"
 #include "platform/core/textfile.h"
 
@@ -27,7 +28,8 @@ std::optional<platform::TextFileReader> openIfPresent(const std::string& path,
         if (unreadable) *unreadable = file.reason;
         return std::nullopt;
     }
-    return platform::TextFileReader::fromText(std::move(file.bytes));
+    return platform::TextFileReader::fromText(
+        std::string(platform::withoutByteOrderMark(file.bytes)));
 }
 
 // Reads the next value into `value` unless the file has ended; stored values

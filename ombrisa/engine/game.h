@@ -56,6 +56,9 @@ struct Services {
     std::string folder;  // the program folder, without a trailing '/'
     // Told of problems that do not stop the game (a sound or file that failed).
     std::function<void(const std::string&)> log;
+    // Shows the player a problem with the game's own files (a message box):
+    // a save that failed, a file that start-up could not read.
+    std::function<void(const std::string&)> tell;
 };
 
 // A sound start-up cannot do without could not be loaded; what() is its path.
@@ -116,7 +119,8 @@ class Game {
     void Form_KeyDown(int KeyCode, int Shift);
 
     // --- settings.ini: rewritten whole when the threshold changes ---
-    void savesettings();
+    // False when the file could not be written; the player has been told why.
+    bool savesettings();
 
     // --- start-up, in the order the window's load runs them ---
     void writeversion();  // version and myversion.txt in the current folder
@@ -183,6 +187,8 @@ class Game {
     std::string soundPath(std::string_view file) const;  // the test panel's sounds/
     double random() { return s_.random.next(); }
     void report(const std::string& problem);
+    // A problem with the game's files: reported, and shown to the player.
+    void tell(const std::string& problem);
 
     Services s_;
     common::BlockingWait wait_;

@@ -1,7 +1,8 @@
 // The game's files: what start-up reads (with the start values and sounds the
 // first tick needs), and the saves that follow a new best level or threshold.
-// A save that fails is reported and the game goes on with what it holds. A
-// file that was there at start but could not be read is never saved over.
+// A save that fails is shown to the player and the game goes on with what it
+// holds. A file that was there at start but could not be read is shown too,
+// and never saved over.
 #include "ombrisa/engine/files.h"
 #include "ombrisa/engine/game.h"
 #include "platform/core/textfile.h"
@@ -14,7 +15,7 @@ void Game::writeversion() {
         // In the folder the program was started from, which need not be its own.
         writeVersion("myversion.txt", version);
     } catch (const platform::FileError& error) {
-        report(error.what());
+        tell(std::string("The version file could not be written: ") + error.what() + ".");
     }
 }
 
@@ -71,17 +72,22 @@ void Game::loadfiles() {
 
 bool Game::keptUnread(const std::string& name, const std::string& unreadable) {
     if (unreadable.empty()) return false;
-    report(name + " could not be read: " + unreadable +
-           ". Its defaults hold for this run, and it will not be saved.");
+    tell(name + " could not be read: " + unreadable +
+         ". Its defaults hold for this run, and it will not be saved.");
     return true;
 }
 
-void Game::savesettings() {
-    if (settingsKept_) return;
+bool Game::savesettings() {
+    // Start-up told the player this file is kept as it is; the new threshold
+    // holds for this run all the same.
+    if (settingsKept_) return true;
     try {
         writeSettings(s_.folder + "/settings.ini", stroke.threshold);
+        return true;
     } catch (const platform::FileError& error) {
-        report(error.what());  // the threshold still holds until the program ends
+        // The threshold still holds until the program ends.
+        tell(std::string("The stroke threshold could not be saved: ") + error.what() + ".");
+        return false;
     }
 }
 
@@ -92,7 +98,7 @@ void Game::saveprogress() {
                       {levels.besteasy, levels.bestmedium, levels.besthard});
     } catch (const platform::FileError& error) {
         // The level reached still counts for this session.
-        report(error.what());
+        tell(std::string("The level reached could not be saved: ") + error.what() + ".");
     }
 }
 

@@ -82,10 +82,11 @@ void Game::togglepause() {
     }
 }
 
+// The click confirms a threshold that is saved: a save that fails is told
+// instead, never clicked as if it had worked.
 void Game::setthreshold(int digit) {
     stroke.threshold = thresholdOfDigit(digit);
-    makesound(sound2("braille.wav"), -2000, 0);
-    savesettings();
+    if (savesettings()) makesound(sound2("braille.wav"), -2000, 0);
 }
 
 bool Game::resumeplay() {

@@ -26,6 +26,11 @@ void Game::report(const std::string& problem) {
     if (s_.log) s_.log(problem);
 }
 
+void Game::tell(const std::string& problem) {
+    report(problem);
+    if (s_.tell) s_.tell(problem);
+}
+
 void Game::setsound(int slot, const std::string& file) {
     try {
         channels.setsound(slot, file);

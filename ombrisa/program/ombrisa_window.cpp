@@ -22,11 +22,11 @@ constexpr const char* kNoSoundDevice =
 OmbrisaWindow::OmbrisaWindow(platform::Platform& platform)
     : ProgramWindow(platform.scheduler),
       p_(platform),
-      game_(Services{platform.scheduler, platform.sound, platform.pointer, platform.random,
-                     platform.voices, *this, platform.process.programFolder(),
-                     [](const std::string& problem) {
-                         std::cerr << kProgramName << ": " << problem << '\n';
-                     }}) {
+      game_(Services{
+          platform.scheduler, platform.sound, platform.pointer, platform.random, platform.voices,
+          *this, platform.process.programFolder(),
+          [](const std::string& problem) { std::cerr << kProgramName << ": " << problem << '\n'; },
+          [this](const std::string& problem) { p_.dialogs.messageBox(problem); }}) {
     // A stroke's sums count move events: every one must arrive, none merged.
     QCoreApplication::setAttribute(Qt::AA_CompressHighFrequencyEvents, false);
     QPalette black = palette();

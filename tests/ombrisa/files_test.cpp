@@ -12,6 +12,7 @@
 #include "tests/ombrisa/game_fixture.h"
 #include "tests/support/file_size_limit.h"
 #include "tests/support/unreadable_file.h"
+#include "tests/support/unwritable_file.h"
 
 namespace ombrisa_test {
 namespace {
@@ -60,6 +61,9 @@ TEST_F(FilesTest, ProgressReadsWhatIsThereAndHoldsItToTheLevels) {
         {"0\r\n12\r\n-3\r\n", 1, 11, 1},
         {"abc\r\n\"9\"\r\n4.5\r\n", 1, 9, 4},
         {"1e400\r\ninf\r\n-1e999\r\n", 1, 1, 1},  // beyond a double: not numbers
+        {"\xEF\xBB\xBF"
+         "4\r\n2\r\n3\r\n",
+         4, 2, 3},  // an editor's byte-order mark
     };
     for (const Case& c : cases) {
         std::filesystem::remove(file("progress.ini"));
@@ -82,8 +86,19 @@ TEST_F(FilesTest, ProgressRoundTrip) {
 
 TEST_F(FilesTest, ThresholdFallsBackToTenOutsideItsRange) {
     const std::pair<const char*, int> cases[] = {
-        {nullptr, 10}, {"", 10},    {"90\r\n0\r\n0\r\n", 90}, {"190", 190}, {"191", 10},
-        {"9", 10},     {"-50", 10}, {"70,0,0", 70},           {"x", 10},    {"30\r\n", 30},
+        {nullptr, 10},
+        {"", 10},
+        {"90\r\n0\r\n0\r\n", 90},
+        {"190", 190},
+        {"191", 10},
+        {"9", 10},
+        {"-50", 10},
+        {"70,0,0", 70},
+        {"x", 10},
+        {"30\r\n", 30},
+        {"\xEF\xBB\xBF"
+         "150\r\n0\r\n0\r\n",
+         150},
     };
     for (const auto& [content, threshold] : cases) {
         std::filesystem::remove(file("settings.ini"));
@@ -214,9 +229,11 @@ TEST_P(UnreadStartFiles, AreReportedAndNeverSavedOver) {
     EXPECT_EQ(g().levels.besteasy, 1);
     EXPECT_EQ(g().stroke.threshold, 10);
     const std::string kept = ". Its defaults hold for this run, and it will not be saved.";
-    EXPECT_EQ(problems, (std::vector<std::string>{
-                            "progress.ini could not be read: " + std::string(reason) + kept,
-                            "settings.ini could not be read: " + std::string(reason) + kept}));
+    const std::vector<std::string> shown{
+        "progress.ini could not be read: " + std::string(reason) + kept,
+        "settings.ini could not be read: " + std::string(reason) + kept};
+    EXPECT_EQ(told, shown);
+    EXPECT_EQ(problems, shown);
 
     g().stroke.threshold = 90;
     g().savesettings();
@@ -226,7 +243,7 @@ TEST_P(UnreadStartFiles, AreReportedAndNeverSavedOver) {
     EXPECT_EQ(g().levels.besteasy, 3) << "it still counts for this run";
     EXPECT_EQ(test_support::identityOf(file("progress.ini")), progress);
     EXPECT_EQ(test_support::identityOf(file("settings.ini")), settings);
-    EXPECT_EQ(problems.size(), 2u);
+    EXPECT_EQ(told.size(), 2u);
 }
 
 INSTANTIATE_TEST_SUITE_P(EachWay, UnreadStartFiles,
@@ -254,8 +271,8 @@ TEST_F(FilesTest, SavedSettingsAndAFailedSave) {
         g().savesettings();  // reported, not thrown
     }
     EXPECT_EQ(read("settings.ini"), " 90 \r\n 0 \r\n 0 \r\n");
-    ASSERT_EQ(problems.size(), 1u);
-    EXPECT_NE(problems[0].find("settings.ini"), std::string::npos);
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_NE(told[0].find("settings.ini"), std::string::npos);
 }
 
 TEST_F(FilesTest, VersionIsWrittenToTheCurrentFolder) {
@@ -265,6 +282,21 @@ TEST_F(FilesTest, VersionIsWrittenToTheCurrentFolder) {
     std::filesystem::current_path(before);
     EXPECT_EQ(g().version, "1.0 beta");
     EXPECT_EQ(read("myversion.txt"), "1.0 beta\r\n");
+}
+
+TEST_F(FilesTest, AVersionFileThatCannotBeWrittenIsShown) {
+    const auto before = std::filesystem::current_path();
+    std::filesystem::current_path(folder);
+    {
+        const test_support::UnwritableFile refused(file("myversion.txt"),
+                                                   test_support::Unwritable::Folder);
+        g().writeversion();
+    }
+    std::filesystem::current_path(before);
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(told[0],
+              "The version file could not be written: cannot replace myversion.txt: "
+              "Is a directory.");
 }
 
 }  // namespace

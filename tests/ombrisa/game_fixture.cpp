@@ -40,7 +40,8 @@ GameTest::GameTest() {
     folder = pattern;
     game = std::make_unique<ombrisa::Game>(
         ombrisa::Services{scheduler, device, pointer, random, voices, window, folder,
-                          [this](const std::string& problem) { problems.push_back(problem); }});
+                          [this](const std::string& problem) { problems.push_back(problem); },
+                          [this](const std::string& problem) { told.push_back(problem); }});
 }
 
 GameTest::~GameTest() {

@@ -79,7 +79,8 @@ class GameTest : public ::testing::Test {
     FakeWindow window;
     FakeVoices voices;
     platform::Random random{1};
-    std::vector<std::string> problems;
+    std::vector<std::string> problems;  // logged
+    std::vector<std::string> told;      // shown to the player
     std::string folder;
     std::unique_ptr<ombrisa::Game> game;
     double pointerX = 512, pointerY = 384;

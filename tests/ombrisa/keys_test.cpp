@@ -8,6 +8,7 @@
 
 #include "ombrisa/engine/menus.h"
 #include "tests/ombrisa/game_fixture.h"
+#include "tests/support/unwritable_file.h"
 
 namespace ombrisa_test {
 namespace {
@@ -58,6 +59,33 @@ TEST_F(KeysTest, ADigitSetsTheThresholdAndRewritesTheSettings) {
     key(96 + 7);  // the keypad's digits are not threshold keys
     EXPECT_EQ(g().stroke.threshold, 90);
 }
+
+// A threshold that cannot be saved is shown with its cause, and the click
+// that confirms a saved one is not played; the new threshold holds all the same.
+class ThresholdSaveFails : public KeysTest,
+                           public ::testing::WithParamInterface<test_support::UnwritableWay> {};
+
+TEST_P(ThresholdSaveFails, IsShownAndNotClicked) {
+    const auto [way, cause] = GetParam();
+    g().menu.menustate = ombrisa::kMainMenu;
+    key('3');
+    clearSounds();
+    {
+        const test_support::UnwritableFile refused(file("settings.ini"), way);
+        key('5');
+    }
+    EXPECT_EQ(g().stroke.threshold, 90);
+    EXPECT_EQ(soundsWith("braille"), Strings{});
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_NE(told[0].find("The stroke threshold could not be saved: "), std::string::npos);
+    EXPECT_NE(told[0].find(file("settings.ini") + ": " + cause + "."), std::string::npos)
+        << told[0];
+    if (way != test_support::Unwritable::Folder)
+        EXPECT_EQ(read("settings.ini"), " 50 \r\n 0 \r\n 0 \r\n");  // the last one saved
+}
+
+INSTANTIATE_TEST_SUITE_P(EachWay, ThresholdSaveFails,
+                         ::testing::ValuesIn(test_support::unwritableWays()));
 
 TEST_F(KeysTest, ADigitInTheDifficultyMenuAlsoSpeaksAnItem) {
     g().menu.menustate = ombrisa::kDifficultyMenu;

@@ -105,8 +105,9 @@ TEST_F(LevelsTest, AFailedSaveKeepsTheGameGoing) {
     g().levelpassed();
     EXPECT_EQ(g().levels.besthard, 5);
     EXPECT_EQ(g().levels.level, 5);
-    ASSERT_EQ(problems.size(), 1u);
-    EXPECT_NE(problems[0].find("progress.ini"), std::string::npos);
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(told[0], "The level reached could not be saved: cannot replace " +
+                           file("progress.ini") + ": Is a directory.");
 }
 
 TEST_F(LevelsTest, PassingTheTenthLevelPlaysTheEnding) {

@@ -58,7 +58,7 @@ TEST(ShelfFile, NumbersReadAsTheOriginalRoundedThem) {
     EXPECT_EQ(store.entryplayonce[2], 1);
 }
 
-TEST(ShelfFile, LineEndsOfEveryKindEndALine) {
+TEST(ShelfFile, LineEndsOfEveryKindAndAByteOrderMarkReadAlike) {
     EntryStore store;
     const std::string text = " 1 \r\n" + entryLines("a", " 2 ");
     std::string lf, cr;
@@ -67,7 +67,8 @@ TEST(ShelfFile, LineEndsOfEveryKindEndALine) {
         lf += text[i];
         cr += text[i] == '\n' ? '\r' : text[i];
     }
-    for (const std::string& variant : {lf, cr}) {
+    // An editor's byte-order mark before the count is no part of it.
+    for (const std::string& variant : {lf, cr, "\xEF\xBB\xBF" + text}) {
         EntryStore s;
         EXPECT_FALSE(readShelfText(variant, s).damaged);
         EXPECT_EQ(s.entrycount, 1);

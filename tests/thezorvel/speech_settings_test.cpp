@@ -1,5 +1,8 @@
 #include "thezorvel/engine/speech_settings.h"
 
+#include <filesystem>
+
+#include "tests/support/unwritable_file.h"
 #include "zorvel_fixture.h"
 
 using namespace thezorvel;
@@ -11,6 +14,12 @@ TEST(SpeechSettings, ReadsModeRateAndTheThirdValue) {
     EXPECT_EQ(read.settings.sapirate, 7);
     EXPECT_EQ(read.settings.progress3, "something");
     EXPECT_EQ(readSpeechSettingsText("3.7\n2\n\n").settings.speechmode, 3);
+}
+
+TEST(SpeechSettings, AByteOrderMarkIsNoPartOfTheMode) {
+    const SettingsRead read = readSpeechSettingsText("\xEF\xBB\xBF 3 \r\n 7 \r\n\r\n");
+    EXPECT_FALSE(read.damaged);
+    EXPECT_EQ(read.settings.speechmode, kModeJaws);
 }
 
 TEST(SpeechSettings, DamageTakesTheDefaults) {
@@ -56,4 +65,32 @@ TEST_F(Progress, TheRateReachesTheVoice) {
     launcher.speech.state().sapirate = 9;
     launcher.saveprogress();
     EXPECT_EQ(folder.read("progress2.ini"), " 2 \r\n 9 \r\n\r\n");
+}
+
+// Settings that cannot be saved are said with their cause; they hold for the
+// run all the same.
+TEST_F(Progress, ASaveThatFailsIsSaid) {
+    launcher.speech.setupsapi();
+    for (const auto& [way, cause] : test_support::unwritableWays()) {
+        launcher.speech.state().sapirate = 4;
+        events();
+        {
+            const test_support::UnwritableFile refused(folder.file("progress2.ini"), way);
+            launcher.saveprogress();
+        }
+        const std::vector<std::string> said = events("speak");
+        ASSERT_EQ(said.size(), 1u) << cause;
+        EXPECT_TRUE(
+            said[0].starts_with("0 voice speak \"Your speech settings could not be saved: "))
+            << said[0];
+        EXPECT_NE(said[0].find(folder.file("progress2.ini") + ": " + cause + ".\""),
+                  std::string::npos)
+            << said[0];
+        EXPECT_EQ(launcher.speech.state().sapirate, 4);
+        // A full disk takes the error log's line as well.
+        if (way != test_support::Unwritable::DiskFull)
+            EXPECT_NE(folder.read("debuglog.txt").find("error in saveprogress: "),
+                      std::string::npos);
+        std::filesystem::remove_all(folder.file("progress2.ini"));
+    }
 }

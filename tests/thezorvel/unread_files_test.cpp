@@ -50,7 +50,7 @@ TEST_F(UnreadFiles, EntriesThatCannotBeReadAreSaidAloudAndNeverSavedOver) {
     }
 }
 
-TEST_F(UnreadFiles, SpeechSettingsThatCannotBeReadAreLoggedAndNeverSavedOver) {
+TEST_F(UnreadFiles, SpeechSettingsThatCannotBeReadAreSaidAtStartAndNeverSavedOver) {
     for (const auto& [way, reason] : test_support::unreadableWays()) {
         const std::string progress = folder.file("progress2.ini");
         test_support::makeUnreadable(progress, way, " 1 \r\n 7 \r\n\r\n");
@@ -58,13 +58,36 @@ TEST_F(UnreadFiles, SpeechSettingsThatCannotBeReadAreLoggedAndNeverSavedOver) {
         const auto run = newRun();
         run->loadprogress();
         EXPECT_EQ(run->speech.state().speechmode, kModeSapi) << reason;
+        events();
+        // Said with the shelf, after the greeting that would cut it short.
+        run->loadshelf(0);
+        const std::string said = std::string("progress2.ini could not be read: ") + reason +
+                                 ". The speech settings will not be saved.";
+        EXPECT_EQ(events("speak"),
+                  std::vector<std::string>{"0 voice speak \"" + said + "\" async purge"});
         run->saveprogress();
+        EXPECT_TRUE(events("speak").empty()) << "said once, at start";
         EXPECT_EQ(test_support::identityOf(progress), before) << reason;
         EXPECT_NE(folder.read("debuglog.txt")
                       .find(std::string("progress2.ini could not be read: ") + reason),
                   std::string::npos);
         EXPECT_FALSE(folder.exists("progress2.ini.damaged")) << "no copy of what was not read";
     }
+}
+
+TEST_F(UnreadFiles, BothSettingsFilesUnreadAreSaidTogether) {
+    test_support::makeUnreadable(folder.file("progress2.ini"), test_support::Unreadable::Folder,
+                                 "");
+    test_support::makeUnreadable(folder.file("shelf.ini"), test_support::Unreadable::Folder, "");
+    const auto run = newRun();
+    run->loadprogress();
+    events();
+    run->loadshelf(0);
+    EXPECT_EQ(events("speak"),
+              std::vector<std::string>{
+                  "0 voice speak \"progress2.ini could not be read: it is a folder. The speech "
+                  "settings will not be saved.  Your entries could not be read: it is a folder. "
+                  "Changes will not be saved.\" async purge"});
 }
 
 TEST_F(UnreadFiles, AGameFileFarLargerThanAnySaveIsNotLoaded) {

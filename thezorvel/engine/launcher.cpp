@@ -1,5 +1,7 @@
 #include "thezorvel/engine/launcher.h"
 
+#include <utility>
+
 #include "platform/core/textfile.h"
 #include "thezorvel/engine/file_paths.h"
 #include "thezorvel/engine/shelf_file.h"
@@ -36,17 +38,24 @@ std::string Launcher::programFile(const std::string& name) const {
 
 void Launcher::loadshelf(int tempsilent) {
     const ShelfRead read = loadShelfFile(programFile(kShelfFile), store);
+    // What loadprogress could not say before the greeting comes first.
+    std::string notices = std::exchange(startNotice_, {});
+    const auto notice = [&notices](const std::string& text) {
+        if (text.empty()) return;
+        notices += (notices.empty() ? "" : "  ") + text;
+    };
     if (!read.unreadable.empty()) {
         shelfKept_ = true;
         log.add("shelf.ini could not be read: " + read.unreadable);
-        sayit("Your entries could not be read: " + read.unreadable +
-              ". Changes will not be saved.");
+        notice("Your entries could not be read: " + read.unreadable +
+               ". Changes will not be saved.");
     }
     store.selected = firstSelection(store);
-    // A notice starts the preview silently, so no entry's name cuts it short.
-    if (const std::string notice = leftOutNotice(read); !notice.empty()) {
-        sayit(notice);
-        tempsilent = 1;
+    notice(leftOutNotice(read));
+    if (!notices.empty()) {
+        sayit(notices);
+        // The preview starts silently, so no entry's name cuts the notice short.
+        if (store.entrycount > 0) tempsilent = 1;
     }
     FadeState& fade = fader.state();
     fade.channel = PreviewFader::theother(fade.channel);
@@ -74,8 +83,10 @@ void Launcher::loadprogress() {
     const SettingsRead read = loadSpeechSettings(programFile(kProgressFile));
     if (!read.unreadable.empty()) {
         progressKept_ = true;
-        log.add("progress2.ini could not be read: " + read.unreadable +
-                ". The speech settings will not be saved.");
+        const std::string notice = "progress2.ini could not be read: " + read.unreadable +
+                                   ". The speech settings will not be saved.";
+        log.add(notice);
+        startNotice_ = notice;
     }
     if (!read.found) return;
     speech.takeSettings(read.settings);
@@ -88,7 +99,13 @@ void Launcher::loadprogress() {
 
 void Launcher::saveprogress() {
     if (progressKept_) return;
-    saveSpeechSettings(programFile(kProgressFile), speech.settings());
+    try {
+        saveSpeechSettings(programFile(kProgressFile), speech.settings());
+    } catch (const platform::FileError& e) {
+        // The new settings hold for this run all the same.
+        log.add(std::string("error in saveprogress: ") + e.what());
+        sayit(std::string("Your speech settings could not be saved: ") + e.what() + ".");
+    }
 }
 
 }  // namespace thezorvel

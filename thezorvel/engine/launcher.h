@@ -28,16 +28,18 @@ class Launcher {
 
     // Reads shelf.ini and selects the first entry of shelf 1, then starts
     // the preview: the selected entry's, faded in, when `tempsilent` is 0;
-    // the silent file without a fade when it is 1. Enables Timer1.
+    // the silent file without a fade when it is 1. Enables Timer1. Says what
+    // it and loadprogress could not read (the preview then starts silently).
     void loadshelf(int tempsilent);
     // Rewrites shelf.ini whole. A failure is logged and spoken; the entries
     // stay in memory for the next try. False when the file was not written,
     // as for the whole run when loadshelf could not read it.
     bool saveshelf();
     // Reads progress2.ini when it exists (the defaults stay otherwise) and
-    // gives its rate to the voice. One that cannot be read is never saved over.
+    // gives its rate to the voice. One that cannot be read is never saved
+    // over; loadshelf says so, after the greeting.
     void loadprogress();
-    // Rewrites progress2.ini; throws platform::FileError.
+    // Rewrites progress2.ini. A failure is logged and spoken.
     void saveprogress();
 
     void sayit(const std::string& text) { speech.sayit(text); }
@@ -55,6 +57,7 @@ class Launcher {
     // they are, never replaced by what this run holds.
     bool shelfKept_ = false;
     bool progressKept_ = false;
+    std::string startNotice_;  // what loadprogress leaves loadshelf to say
 
   public:
     ErrorLog log;

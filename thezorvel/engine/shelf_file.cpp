@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/core/bounded_read.h"
+#include "platform/core/byte_order_mark.h"
 #include "platform/core/numbers.h"
 #include "platform/core/textfile.h"
 #include "thezorvel/engine/file_paths.h"
@@ -51,7 +52,7 @@ std::string singleLine(std::string text) {
 }  // namespace
 
 ShelfRead readShelfText(std::string_view text, EntryStore& store) {
-    const std::vector<std::string> lines = splitLines(text);
+    const std::vector<std::string> lines = splitLines(platform::withoutByteOrderMark(text));
     ShelfRead result{true, false, 0, {}, {}};
     NumberReader numbers;
 

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/core/bounded_read.h"
+#include "platform/core/byte_order_mark.h"
 #include "platform/core/numbers.h"
 #include "platform/core/textfile.h"
 #include "thezorvel/engine/file_paths.h"
@@ -30,7 +31,7 @@ std::string field(const std::string& line) {
 SettingsRead readSpeechSettingsText(std::string_view text) {
     SettingsRead read;
     read.found = true;
-    const std::vector<std::string> lines = splitLines(text);
+    const std::vector<std::string> lines = splitLines(platform::withoutByteOrderMark(text));
     const auto line = [&lines](std::size_t i) -> std::optional<std::string> {
         return i < lines.size() ? std::optional<std::string>(lines[i]) : std::nullopt;
     };

@@ -2,10 +2,12 @@
 
 #include <sys/stat.h>
 
+#include <optional>
 #include <sstream>
 
 #include "platform/core/atomic_save.h"
 #include "platform/core/bounded_read.h"
+#include "platform/core/byte_order_mark.h"
 
 namespace turvane {
 
@@ -49,6 +51,20 @@ std::string settingsText(const OnlineSettings& s) {
            "\nftppassword=" + s.ftppassword + "\n";
 }
 
+// Why the file could not be written, or nothing when it was.
+std::optional<std::string> writeSettingsFile(const std::string& folder,
+                                             const OnlineSettings& settings) {
+    try {
+        // Created owner-only, so the password is never readable by others,
+        // not even for a moment.
+        platform::saveFileAtomically(settingsPath(folder), settingsText(settings),
+                                     platform::FileAccess::OwnerOnly);
+        return std::nullopt;
+    } catch (const platform::FileError& error) {
+        return error.what();
+    }
+}
+
 }  // namespace
 
 LoadedSettings loadSettings(const std::string& folder) {
@@ -56,7 +72,7 @@ LoadedSettings loadSettings(const std::string& folder) {
     const platform::FileRead file = platform::readBoundedFile(path, kSettingsFileCap);
     LoadedSettings loaded;
     if (file.status == platform::FileRead::Status::Missing) {
-        saveSettings(folder, loaded.settings);
+        loaded.unwritten = writeSettingsFile(folder, loaded.settings).value_or("");
         return loaded;
     }
     if (!file.read()) {
@@ -65,7 +81,7 @@ LoadedSettings loadSettings(const std::string& folder) {
         return loaded;
     }
     keepToOwner(path);
-    std::istringstream in(file.bytes);
+    std::istringstream in(std::string(platform::withoutByteOrderMark(file.bytes)));
     std::string line;
     while (std::getline(in, line)) {
         line = trimmed(line);
@@ -78,15 +94,7 @@ LoadedSettings loadSettings(const std::string& folder) {
 }
 
 bool saveSettings(const std::string& folder, const OnlineSettings& settings) {
-    try {
-        // Created owner-only, so the password is never readable by others,
-        // not even for a moment.
-        platform::saveFileAtomically(settingsPath(folder), settingsText(settings),
-                                     platform::FileAccess::OwnerOnly);
-        return true;
-    } catch (const platform::FileError&) {
-        return false;
-    }
+    return !writeSettingsFile(folder, settings).has_value();
 }
 
 std::string webAddress(const std::string& webhost, const std::string& path) {

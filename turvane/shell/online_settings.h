@@ -24,12 +24,14 @@ struct OnlineSettings {
 struct LoadedSettings {
     OnlineSettings settings;
     std::string unreadable;  // why a file that is there could not be read
+    std::string unwritten;   // why the template for a missing file could not be written
 };
 
 // Reads the settings file of `folder`; a missing file gives empty settings
 // and is written as a template to fill in. A file that others can read is
 // made the owner's alone, since it holds a password. One that cannot be read
-// (or is far too large) gives empty settings and is left untouched.
+// (or is far too large) gives empty settings and is left untouched. An
+// editor's byte-order mark at its start is no part of its first line.
 LoadedSettings loadSettings(const std::string& folder);
 
 // Writes the settings file with owner-only permissions (through a temporary

@@ -3,9 +3,9 @@
 #include <cmath>
 #include <optional>
 
+#include "platform/core/byte_order_mark.h"
 #include "platform/core/numbers.h"
 #include "platform/core/textfile.h"
-#include "turvane/shell/byte_order_mark.h"
 #include "turvane/shell/code_page_1252.h"
 
 namespace turvane {
@@ -48,7 +48,7 @@ bool holdsNothing(const TopTenList& list, int place) {
 }  // namespace
 
 int readTopTenList(std::string_view reply, TopTenList& list) {
-    reply = withoutByteOrderMark(reply);
+    reply = platform::withoutByteOrderMark(reply);
     if (reply.empty() || reply.starts_with("<!") || reply.front() != '*') return 0;
     TopTenList read;
     read.hsfile = list.hsfile;

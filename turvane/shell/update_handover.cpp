@@ -3,9 +3,9 @@
 #include <filesystem>
 #include <optional>
 
+#include "platform/core/byte_order_mark.h"
 #include "platform/core/numbers.h"
 #include "platform/core/textfile.h"
-#include "turvane/shell/byte_order_mark.h"
 
 namespace turvane {
 
@@ -41,6 +41,13 @@ void handOverToUpdater(Shell& s, const std::string& ownVersion) {
         return;
     }
     s.endProgram();
+}
+
+// The servers' settings are the player's to mend, so trouble with their file
+// is shown as well as logged.
+void tellSettingsTrouble(Shell& s, const std::string& trouble) {
+    s.log.write(trouble);
+    s.platform.dialogs.messageBox(trouble);
 }
 
 void finishLog(Shell& s) {
@@ -105,8 +112,10 @@ void checkVersionOnline(Shell& s) {
     s.log.write("Checking online");
     const LoadedSettings loaded = loadSettings(s.folder);
     if (!loaded.unreadable.empty())
-        s.log.write("settings.ini could not be read: " + loaded.unreadable +
-                    ". It is left as it is.");
+        tellSettingsTrouble(
+            s, "settings.ini could not be read: " + loaded.unreadable + ". It is left as it is.");
+    if (!loaded.unwritten.empty())
+        tellSettingsTrouble(s, "settings.ini could not be written: " + loaded.unwritten + ".");
     s.settings = loaded.settings;
     if (s.settings.webhost.empty()) {
         s.log.write("No web host in settings.ini; version not checked.");
@@ -125,7 +134,7 @@ void checkVersionOnline(Shell& s) {
 }
 
 std::optional<std::string> versionText(std::string_view reply) {
-    reply = withoutByteOrderMark(reply);
+    reply = platform::withoutByteOrderMark(reply);
     std::string text;
     for (const char c : reply) {
         if (c == '\n') break;

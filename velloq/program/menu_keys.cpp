@@ -270,10 +270,21 @@ void VelloqWindow::exitItem() {
     } catch (const platform::FileError&) {
         // Leaving must not be blocked by a settings file that cannot be written.
         sayit("Your speech settings could not be saved.");
+        letFailureBeHeard();
     }
     Holder.hold(0.5);
     p_.scheduler.doEvents();
     p_.scheduler.endProgram();
+}
+
+// The voice speaks inside this program, which would cut the sentence off as
+// it ends; a screen reader speaks on by itself.
+void VelloqWindow::letFailureBeHeard() {
+    constexpr double kStep = 0.1;
+    constexpr int kMostSteps = 100;  // ten seconds: a voice that never ends
+    if (speech_.speechmode != kVoiceMode) return;
+    for (int step = 0; step < kMostSteps && speech_.voice().isSpeaking(); ++step)
+        Holder.hold(kStep);
 }
 
 }  // namespace velloq

@@ -6,6 +6,7 @@
 
 #include "platform/api/voice.h"
 #include "platform/core/bounded_read.h"
+#include "platform/core/byte_order_mark.h"
 #include "platform/core/numbers.h"
 #include "platform/core/textfile.h"
 
@@ -29,7 +30,8 @@ SettingsRead readSpeechSettings(const std::string& path) {
     if (!file.read()) return {SettingsFile::Inaccessible, {}, file.reason};
     SettingsRead unreadable{SettingsFile::Unreadable, {}, {}};
     try {
-        platform::TextFileReader in = platform::TextFileReader::fromText(std::move(file.bytes));
+        platform::TextFileReader in = platform::TextFileReader::fromText(
+            std::string(platform::withoutByteOrderMark(file.bytes)));
         const std::optional<long long> mode = wholeNumber(in.field());
         const std::optional<long long> rate = wholeNumber(in.field());
         if (!mode || !rate || *mode < 0 || *mode > 2) return unreadable;

@@ -97,7 +97,7 @@ void VelloqWindow::writeVersionFile() {
         out.line(kVersion);
         out.commit();
     } catch (const platform::FileError& e) {
-        log_.line(std::string("myversion.txt could not be written: ") + e.what());
+        noteAtStart(std::string("myversion.txt could not be written: ") + e.what() + ".");
     }
 }
 
@@ -106,16 +106,21 @@ void VelloqWindow::loadSpeechSettings() {
     if (read.file == SettingsFile::Missing) return;
     if (read.file == SettingsFile::Inaccessible) {
         progressKept_ = true;
-        log_.line("progress.ini could not be read: " + read.reason +
-                  ". The default speech settings stay, and it will not be saved.");
+        noteAtStart("progress.ini could not be read: " + read.reason +
+                    ". The default speech settings stay, and it will not be saved.");
         return;
     }
     if (read.file == SettingsFile::Unreadable) {
-        log_.line("progress.ini could not be read; the default speech settings stay.");
+        noteAtStart("progress.ini could not be read; the default speech settings stay.");
         return;
     }
     speech_.speechmode = read.settings.speechmode;
     speech_.setRate(read.settings.rate);
+}
+
+void VelloqWindow::noteAtStart(const std::string& notice) {
+    log_.line(notice);
+    startNotices_ += "  " + notice;
 }
 
 void VelloqWindow::saveprogress() {
@@ -127,7 +132,7 @@ void VelloqWindow::Form_Activate() {
     if (menu_.greeted) return;
     menu_.greeted = true;
     sayit(std::string("Welcome to Velloq, rough beta version ") + kVersion +
-          ", by Brelin.  Main menu.");
+          ", by Brelin.  Main menu." + startNotices_);
 }
 
 void VelloqWindow::Form_KeyDown(int KeyCode, int Shift) {

@@ -46,7 +46,12 @@ class VelloqWindow final : public platform::ProgramWindow {
     void refuseSecondCopy();
     void writeVersionFile();
     void loadSpeechSettings();
+    // A file start-up could not read or write: logged, and spoken after the
+    // greeting (anything said before it would be cut off by it).
+    void noteAtStart(const std::string& notice);
     void saveprogress();
+    // Waits until the voice has said a failure before the program ends.
+    void letFailureBeHeard();
     std::string titleText() const;
     std::string folderFile(const std::string& name) const;
     void sayit(const std::string& text) { speech_.sayit(text); }
@@ -98,6 +103,7 @@ class VelloqWindow final : public platform::ProgramWindow {
     bool leaving_ = false;  // the exit item's last wait is running
     // progress.ini was there but could not be read: it is never saved over.
     bool progressKept_ = false;
+    std::string startNotices_;  // said after the greeting
 };
 
 }  // namespace velloq

@@ -141,4 +141,24 @@ TEST_F(WindowTest, AGoodStartGreetsAndCentresThePathsWhenShown) {
     EXPECT_EQ(game.paths.mapx[6][1], 320);
 }
 
+// Trouble with the game's own files reaches the player in a message box, and
+// the game goes on.
+TEST_F(WindowTest, FileTroubleIsShownInAMessageBox) {
+    fs::create_directory(process.folder + "/settings.ini");
+    load();
+    EXPECT_FALSE(scheduler.ended());
+    ASSERT_EQ(dialogs.shown.size(), 1u);
+    EXPECT_EQ(dialogs.shown[0],
+              "settings.ini could not be read: it is a folder. Its defaults hold for this run, "
+              "and it will not be saved.");
+    fs::create_directory(process.folder + "/progress.ini");
+    ombrisa::Game& game = window->game();
+    game.levels = {};
+    game.levels.level = 1;
+    game.levels.difficulty = 1;
+    game.levelpassed();
+    ASSERT_EQ(dialogs.shown.size(), 2u);
+    EXPECT_TRUE(dialogs.shown[1].starts_with("The level reached could not be saved: "));
+}
+
 }  // namespace

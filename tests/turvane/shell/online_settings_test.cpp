@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "tests/support/unreadable_file.h"
+#include "tests/support/unwritable_file.h"
 #include "turvane/shell/update_handover.h"
 
 namespace turvane {
@@ -94,6 +95,24 @@ TEST_F(SettingsFolder, AFileThatCannotBeReadIsLeftAsItIs) {
         EXPECT_TRUE(loaded.settings.webhost.empty()) << reason;
         EXPECT_EQ(test_support::identityOf(file()), before) << "no template over it: " << reason;
     }
+}
+
+TEST_F(SettingsFolder, ATemplateThatCannotBeWrittenSaysWhy) {
+    for (const auto& [way, cause] : test_support::unwritableWays()) {
+        if (way == test_support::Unwritable::Folder) continue;  // no missing file then
+        LoadedSettings loaded;
+        {
+            const test_support::UnwritableFile refused(file(), way);
+            loaded = loadSettings(folder());
+        }
+        EXPECT_TRUE(loaded.unwritten.ends_with(file() + ": " + cause)) << loaded.unwritten;
+        EXPECT_FALSE(fs::exists(file())) << cause;
+    }
+}
+
+TEST_F(SettingsFolder, AByteOrderMarkIsNoPartOfTheFirstName) {
+    write("\xEF\xBB\xBFwebhost=example.org\n", kOwnerOnly);
+    EXPECT_EQ(loadSettings(folder()).settings.webhost, "example.org");
 }
 
 TEST(WebAddress, PlainHttpForABareHostAndOnlyHttpOrHttps) {

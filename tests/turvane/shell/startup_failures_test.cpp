@@ -1,5 +1,6 @@
 // Start-up failures the scenario runner cannot bring about: a sound output
-// that cannot be opened, and a failure caught by the start-up error trap.
+// that cannot be opened, a failure caught by the start-up error trap, and a
+// settings file that cannot be read.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -130,6 +131,16 @@ TEST_F(StartupFailure, TheTrapLogsErrorAndTheFailureAndEndsWithoutAMessage) {
                         blank + "': damaged\r\n"))
         << log();
     EXPECT_EQ(transcript_.str().find("msgbox"), std::string::npos);
+}
+
+TEST_F(StartupFailure, ASettingsFileThatCannotBeReadIsShownAndTheStartGoesOn) {
+    fs::create_directories(fs::path(folder()) / "settings.ini" / "entry");
+    EXPECT_FALSE(load());
+    const std::string shown =
+        "settings.ini could not be read: it is a folder. It is left as it is.";
+    EXPECT_NE(transcript_.str().find("msgbox \"" + shown + "\""), std::string::npos)
+        << transcript_.str();
+    EXPECT_NE(log().find(shown + "\r\n"), std::string::npos) << log();
 }
 
 }  // namespace

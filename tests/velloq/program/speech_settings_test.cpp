@@ -55,6 +55,9 @@ TEST_F(SettingsFileTest, ReadsModeAndRateOrFallsBackWhole) {
         {"-1\r\n5\r\n", SettingsFile::Unreadable, 1, 3},
         {"", SettingsFile::Unreadable, 1, 3},
         {"2\r\n1e300\r\n", SettingsFile::Unreadable, 1, 3},
+        {"\xEF\xBB\xBF"
+         "0\r\n5\r\n",
+         SettingsFile::Read, 0, 5},  // an editor's byte-order mark
     };
     for (const Case& c : cases) {
         write(c.text);

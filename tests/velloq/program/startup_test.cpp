@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "tests/support/unreadable_file.h"
+#include "tests/support/unwritable_file.h"
 #include "tests/velloq/program/velloq_run.h"
 #include "velloq/program/speech_settings.h"
 
@@ -61,6 +62,9 @@ TEST(VelloqStartup, UnreadableSettingsFileKeepsTheDefaults) {
                          "Loading settings/progress\r\n"
                          "progress.ini could not be read; the default speech settings stay.\r\n"
                          "Startup finished.\r\n"));
+    EXPECT_EQ(run.window.caption(), std::string(kGreeting) +
+                                        "  progress.ini could not be read; the default speech "
+                                        "settings stay.");
 }
 
 TEST(VelloqStartup, SecondCopyIsRefusedAndLeavesOnlyItsLogLine) {
@@ -79,7 +83,10 @@ TEST(VelloqStartup, LogAndVersionFileThatCannotBeWrittenDoNotStopIt) {
     std::filesystem::create_directory(run.file("debuglog.txt"));
     std::filesystem::create_directory(run.file("myversion.txt"));
     ASSERT_TRUE(run.start());
-    EXPECT_EQ(run.window.caption(), kGreeting);
+    // The version file is the player's to hear about; the log is only a log.
+    EXPECT_EQ(run.window.caption(), std::string(kGreeting) +
+                                        "  myversion.txt could not be written: cannot replace " +
+                                        run.file("myversion.txt") + ": Is a directory.");
 }
 
 TEST(VelloqStartup, NoVoiceEndsTheStartWithoutALog) {
@@ -97,13 +104,30 @@ TEST(VelloqStartup, ASettingsFileThatCannotBeReadIsNeverSavedOver) {
             test_support::identityOf(run.file("progress.ini"));
         ASSERT_TRUE(run.start());
         EXPECT_EQ(run.program->speech().speechmode, 1) << reason;
-        EXPECT_TRUE(contains(run.read("debuglog.txt"),
-                             std::string("progress.ini could not be read: ") + reason + "."))
-            << run.read("debuglog.txt");
+        const std::string notice = std::string("progress.ini could not be read: ") + reason +
+                                   ". The default speech settings stay, and it will not be saved.";
+        EXPECT_TRUE(contains(run.read("debuglog.txt"), notice)) << run.read("debuglog.txt");
+        EXPECT_EQ(run.window.caption(), std::string(kGreeting) + "  " + notice);
         ASSERT_TRUE(run.key(9));
         ASSERT_TRUE(run.key(33));  // "Exit the game" is current
         EXPECT_FALSE(run.key(13));
         EXPECT_EQ(test_support::identityOf(run.file("progress.ini")), before) << reason;
+    }
+}
+
+// Settings that cannot be saved on the way out are said, and the program
+// still ends.
+TEST(VelloqStartup, ExitItemSaysWhenTheSettingsCannotBeSaved) {
+    for (const auto& [way, cause] : test_support::unwritableWays()) {
+        VelloqRun run("exit_unsaved");
+        ASSERT_TRUE(run.start());
+        ASSERT_TRUE(run.key(33));  // "Exit the game" is current
+        {
+            const test_support::UnwritableFile refused(run.file("progress.ini"), way);
+            EXPECT_FALSE(run.key(13)) << cause;
+        }
+        EXPECT_EQ(run.window.caption(), "Your speech settings could not be saved.") << cause;
+        EXPECT_FALSE(std::filesystem::is_regular_file(run.file("progress.ini"))) << cause;
     }
 }
 

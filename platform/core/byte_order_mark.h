@@ -1,10 +1,11 @@
-// Replies from the web host may begin with the UTF-8 byte-order mark that
-// some editors put at the start of a text file; it is no part of the text.
+// The UTF-8 byte-order mark that some editors put at the start of a text
+// file is no part of its text: a settings file saved by such an editor, or a
+// reply from the web host, reads as if the mark were not there.
 #pragma once
 
 #include <string_view>
 
-namespace turvane {
+namespace platform {
 
 inline std::string_view withoutByteOrderMark(std::string_view text) {
     constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
@@ -12,4 +13,4 @@ inline std::string_view withoutByteOrderMark(std::string_view text) {
     return text;
 }
 
-}  // namespace turvane
+}  // namespace platform
