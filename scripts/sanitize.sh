@@ -2,7 +2,8 @@
 # The sanitizer build: configures and builds build-asan/ with clang under
 # AddressSanitizer and UndefinedBehaviorSanitizer, then runs its unit and
 # scenario tests and every fuzz target for a bounded time. Any report fails
-# the run. The end-to-end tests stay with build/ (they time real programs).
+# the run. The end-to-end tests and the benchmarks' runs stay with build/
+# (they time real programs, and no benchmark is built here).
 # Extra arguments go to ctest, e.g. scripts/sanitize.sh -R fuzz_wav
 # Run scripts/setup.sh first: the sounds generated in build/ are reused here.
 set -euo pipefail
@@ -29,4 +30,4 @@ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPI
   -DSANITIZE=ON -DBUILD_BENCHMARKS=OFF >/dev/null
 cmake --build "$build" -j "$(nproc)"
 cd "$build"
-ctest --output-on-failure -j "$(nproc)" --timeout 600 -LE "e2e|cpu_cost" "$@"
+ctest --output-on-failure -j "$(nproc)" --timeout 600 -LE "e2e|cpu_cost|bench" "$@"

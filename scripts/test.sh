@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Sets up and builds everything, then runs every test: unit and scenario tests
+# Sets up and builds everything, then runs every test: unit and scenario tests,
+# one short run of every benchmark (label bench: any error or skip fails it)
 # through CTest, and the end-to-end tests under Xvfb. Then the same unit and
 # scenario tests again under the sanitizers, and every fuzz target for a
 # bounded time, in build-asan/ (scripts/sanitize.sh). Fails when either fails.

@@ -6,42 +6,9 @@
 #include <memory>
 
 #include "ombrisa/engine/game.h"
+#include "tests/common/fakes.h"
 
 namespace {
-
-class SilentBuffer : public platform::SoundBuffer {
-  public:
-    void play(bool) override {}
-    void stop() override {}
-    void setVolume(int v) override { volume_ = v; }
-    void setPan(int p) override { pan_ = p; }
-    void setFrequency(int) override {}
-    void setCurrentPosition(long) override {}
-    bool isPlaying() const override { return false; }
-    int volume() const override { return volume_; }
-    int pan() const override { return pan_; }
-    int frequency() const override { return 0; }
-    long currentPosition() const override { return 0; }
-    long lengthBytes() const override { return 0; }
-
-  private:
-    int volume_ = 0, pan_ = 0;
-};
-
-class SilentDevice : public platform::SoundDevice {
-  public:
-    std::unique_ptr<platform::SoundBuffer> createBufferFromFile(const std::string&, int) override {
-        return std::make_unique<SilentBuffer>();
-    }
-};
-
-class IdleLoop : public platform::EventLoop {
-  public:
-    long long nowMs() override { return 0; }
-    void dispatchPending() override {}
-    void waitUntil(long long) override {}
-    void quit() override {}
-};
 
 class StillPointer : public platform::Pointer {
   public:
@@ -58,18 +25,14 @@ class PlainWindow : public ombrisa::GameWindow {
     void drawCircle(double, double, double) override {}
 };
 
-class NoVoices : public platform::VoiceFactory {
-  public:
-    std::unique_ptr<platform::Voice> createVoice() override { return nullptr; }
-};
-
 void BM_TickDuringALevel(benchmark::State& state) {
-    IdleLoop loop;
+    testing_fakes::StillEventLoop loop;
     platform::Scheduler scheduler(loop);
-    SilentDevice device;
+    testing_fakes::SilentSoundDevice device;
     StillPointer pointer;
     PlainWindow window;
-    NoVoices voices;
+    testing_fakes::RecordingVoices voices;
+    voices.fail = true;
     platform::Random random(1);
     ombrisa::Game game({scheduler, device, pointer, random, voices, window, "/bench", {}});
     game.levels.level = 5;

@@ -4,26 +4,12 @@
 
 #include "platform/core/mixer.h"
 #include "platform/core/mixer_sound_device.h"
+#include "tests/common/fakes.h"
 #include "thezorvel/engine/preview_fader.h"
 
 namespace {
 
 using namespace thezorvel;
-
-class Loop final : public platform::EventLoop {
-  public:
-    long long nowMs() override { return 0; }
-    void dispatchPending() override {}
-    void waitUntil(long long) override {}
-    void quit() override {}
-};
-
-class NoVoices final : public platform::VoiceFactory {
-  public:
-    std::unique_ptr<platform::Voice> createVoice() override {
-        throw platform::VoiceError("no voice");
-    }
-};
 
 class NoReader final : public platform::ScreenReader {
   public:
@@ -57,9 +43,10 @@ class NoCanvas final : public TextCanvas {
 void BM_FadeTickBothChannels(benchmark::State& state) {
     platform::Mixer mixer;
     platform::MixerSoundDevice device(mixer);
-    Loop loop;
+    testing_fakes::StillEventLoop loop;
     platform::Scheduler scheduler(loop);
-    NoVoices voices;
+    testing_fakes::RecordingVoices voices;
+    voices.fail = true;
     NoReader reader;
     NoKeys keys;
     ActiveWindow window;

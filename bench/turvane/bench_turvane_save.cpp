@@ -1,4 +1,5 @@
-// Saving and loading a full game: 21 by 21 map, 100 towers, 500 monsters.
+// Saving and loading a full game: 21 by 21 map with a winding path, 100
+// towers, 500 monsters.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -11,14 +12,40 @@ namespace {
 
 using namespace turvane;
 
+// A path winding over the whole map, as the longest maps have it: east along
+// row 2, two tiles south down the last column, west along row 4, and so on
+// to the base at the west end of row 20. Edge around, land, grass and water
+// between the rows. The reader refuses a map whose path misses the base.
+void layWindingMap(MapState& map) {
+    map.mapwidth = map.mapheight = kMaxMapSize;
+    map.tilemap(0, 0) = 0;
+    constexpr int kOffPath[] = {tiles::kLand, tiles::kGrass, tiles::kWater};
+    for (int x = 1; x <= kMaxMapSize; ++x) {
+        for (int y = 1; y <= kMaxMapSize; ++y) {
+            const bool edge = x == 1 || x == kMaxMapSize || y == 1 || y == kMaxMapSize;
+            map.tilemap(x, y) = edge ? tiles::kEdge : kOffPath[(x * y) % 3];
+        }
+    }
+    const int last = kMaxMapSize - 1;
+    for (int y = 2; y <= last; y += 2) {
+        const bool eastward = (y / 2) % 2 == 1;
+        for (int x = 2; x <= last; ++x) {
+            map.tilemap(x, y) = tiles::kPath;
+            map.pathdir(x, y) = eastward ? dirs::kEast : dirs::kWest;
+        }
+        if (y == last) break;
+        const int turn = eastward ? last : 2;
+        map.tilemap(turn, y + 1) = tiles::kPath;
+        map.pathdir(turn, y) = map.pathdir(turn, y + 1) = dirs::kSouth;
+    }
+    map.pathstartx = map.pathstarty = 2;
+    map.pathendx = 2;
+    map.pathendy = last;
+}
+
 GameState fullGame() {
     GameState s;
-    s.map.mapwidth = s.map.mapheight = kMaxMapSize;
-    s.map.tilemap(0, 0) = 0;
-    for (int x = 1; x <= kMaxMapSize; ++x)
-        for (int y = 1; y <= kMaxMapSize; ++y) s.map.tilemap(x, y) = (x * y) % 4;
-    s.map.pathstartx = s.map.pathstarty = 2;
-    s.map.pathendx = s.map.pathendy = 20;
+    layWindingMap(s.map);
     s.game = {2, 1, 12,     1234.5, 9, 98765,        4242,      37.25,
               0, 0, 1234.5, 7,      8, kMaxMonsters, kMaxTowers};
     for (int i = 1; i <= kMaxTowers; ++i)
@@ -42,7 +69,10 @@ void BM_SaveFullGame(benchmark::State& bench) {
     GameState game = fullGame();
     const std::string folder = scratchFolder();
     for (auto _ : bench) {
-        if (savegame(game, 1, folder)) bench.SkipWithError("save failed");
+        if (savegame(game, 1, folder)) {
+            bench.SkipWithError("save failed");
+            break;
+        }
     }
     std::filesystem::remove_all(folder);
 }
@@ -56,7 +86,10 @@ void BM_LoadFullGame(benchmark::State& bench) {
     for (auto _ : bench) {
         const SlotRead read =
             readSlotText(platform::readWholeFile(slotFileName(1, folder)), current);
-        if (read.status != SlotRead::Status::kRead) bench.SkipWithError(read.error.c_str());
+        if (read.status != SlotRead::Status::kRead) {
+            bench.SkipWithError(read.error.c_str());
+            break;
+        }
         benchmark::DoNotOptimize(read.state.game.money);
     }
     std::filesystem::remove_all(folder);

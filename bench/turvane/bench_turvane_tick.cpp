@@ -4,13 +4,12 @@
 #include <benchmark/benchmark.h>
 
 #include <memory>
-#include <string>
 
 #include "common/blocking_wait.h"
 #include "common/phrase_queue.h"
 #include "common/sound_slots.h"
 #include "platform/api/scheduler.h"
-#include "platform/api/sound.h"
+#include "tests/common/fakes.h"
 #include "turvane/engine/game_sounds.h"
 #include "turvane/engine/game_state.h"
 #include "turvane/engine/game_tick.h"
@@ -20,37 +19,6 @@
 namespace {
 
 using namespace turvane;
-
-class SilentBuffer : public platform::SoundBuffer {
-  public:
-    void play(bool) override {}
-    void stop() override {}
-    void setVolume(int) override {}
-    void setPan(int) override {}
-    void setFrequency(int) override {}
-    void setCurrentPosition(long) override {}
-    bool isPlaying() const override { return false; }
-    int volume() const override { return 0; }
-    int pan() const override { return 0; }
-    int frequency() const override { return 0; }
-    long currentPosition() const override { return 0; }
-    long lengthBytes() const override { return 0; }
-};
-
-class SilentDevice : public platform::SoundDevice {
-  public:
-    std::unique_ptr<platform::SoundBuffer> createBufferFromFile(const std::string&, int) override {
-        return std::make_unique<SilentBuffer>();
-    }
-};
-
-class StillLoop : public platform::EventLoop {
-  public:
-    long long nowMs() override { return 0; }
-    void dispatchPending() override {}
-    void waitUntil(long long) override {}
-    void quit() override {}
-};
 
 // A ring path around the map that never reaches the base, so the wave keeps
 // its 500 monsters walking for as long as the benchmark runs.
@@ -133,8 +101,8 @@ void fillWave(GameState& s) {
 }
 
 void BM_GameTickFullWave(benchmark::State& bench) {
-    SilentDevice device;
-    StillLoop loop;
+    testing_fakes::SilentSoundDevice device;
+    testing_fakes::StillEventLoop loop;
     platform::Scheduler scheduler(loop);
     common::SoundSlots slots(device, kSoundSlotCount, turvaneSlotLevels());
     common::PhraseQueue phrases(slots, slots::kPhrase, "/game/sounds");

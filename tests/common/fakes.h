@@ -1,8 +1,10 @@
-// Small stand-ins for the platform in the common routines' tests: a sound
-// device that logs every call, and an event loop on a virtual clock with
-// scripted events.
+// Small stand-ins for the platform, shared by the tests and the benchmarks:
+// sound devices that log every call or stay silent, event loops on a virtual
+// clock with scripted events or standing still, a pointer, voices that record
+// what they say, and a process.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -14,6 +16,7 @@
 #include "platform/api/process.h"
 #include "platform/api/scheduler.h"
 #include "platform/api/sound.h"
+#include "platform/api/voice.h"
 
 namespace testing_fakes {
 
@@ -23,12 +26,16 @@ class FakeSoundDevice : public platform::SoundDevice {
     std::vector<std::string> log;
     std::set<std::string> missing;  // files that fail to load
     long long* clock = nullptr;     // when set, entries start with "T "
+    std::string outputError;        // when set, the output cannot start, for this reason
 
     std::unique_ptr<platform::SoundBuffer> createBufferFromFile(const std::string& path,
                                                                 int slot) override {
         if (missing.count(path)) throw platform::SoundError("cannot load " + path);
         record(slot, "load " + path);
         return std::make_unique<Buffer>(*this, slot);
+    }
+    void checkOutput() const override {
+        if (!outputError.empty()) throw platform::SoundError(outputError);
     }
 
     void record(int slot, const std::string& what) {
@@ -74,6 +81,47 @@ class FakeSoundDevice : public platform::SoundDevice {
         int volume_ = 0, pan_ = 0, frequency_ = 0;
         long position_ = 0;
     };
+};
+
+// A device that makes no sound and records nothing, for running a game for
+// its results or its cost: every file loads, and a buffer keeps what it was
+// set to and has always finished playing.
+class SilentSoundDevice : public platform::SoundDevice {
+  public:
+    std::unique_ptr<platform::SoundBuffer> createBufferFromFile(const std::string&, int) override {
+        return std::make_unique<Buffer>();
+    }
+
+  private:
+    class Buffer : public platform::SoundBuffer {
+      public:
+        void play(bool) override {}
+        void stop() override {}
+        void setVolume(int v) override { volume_ = v; }
+        void setPan(int p) override { pan_ = p; }
+        void setFrequency(int hz) override { frequency_ = hz; }
+        void setCurrentPosition(long) override {}
+        bool isPlaying() const override { return false; }
+        int volume() const override { return volume_; }
+        int pan() const override { return pan_; }
+        int frequency() const override { return frequency_; }
+        long currentPosition() const override { return 0; }
+        long lengthBytes() const override { return 0; }
+
+      private:
+        int volume_ = 0, pan_ = 0, frequency_ = 0;
+    };
+};
+
+// A clock standing at 0 with nothing ever to dispatch: waiting returns at
+// once. For code that needs a scheduler but never waits on it.
+class StillEventLoop : public platform::EventLoop {
+  public:
+    bool quitCalled = false;
+    long long nowMs() override { return 0; }
+    void dispatchPending() override {}
+    void waitUntil(long long) override {}
+    void quit() override { quitCalled = true; }
 };
 
 // A virtual clock: waiting jumps to the next timer or scripted event.
@@ -139,6 +187,43 @@ class FakePointer : public platform::Pointer {
     void buttonEvent(platform::MouseButton button, bool down) override {
         log.push_back(std::to_string(static_cast<int>(button)) + (down ? " down" : " up"));
     }
+};
+
+// Every voice made, and what each was set to and said, in order; `fail`
+// stands for a machine without voices (createVoice throws).
+class RecordingVoices : public platform::VoiceFactory {
+  public:
+    std::vector<std::string> log;
+    bool fail = false;
+    std::unique_ptr<platform::Voice> createVoice() override {
+        if (fail) throw platform::VoiceError("no voice");
+        log.push_back("new voice");
+        return std::make_unique<RecordingVoice>(log);
+    }
+
+  private:
+    class RecordingVoice : public platform::Voice {
+      public:
+        explicit RecordingVoice(std::vector<std::string>& log) : log_(log) {}
+        void speak(const std::string& text, int flags) override {
+            log_.push_back("speak \"" + text + "\" flags " + std::to_string(flags));
+        }
+        void setRate(int rate) override {
+            rate_ = rate;
+            log_.push_back("rate " + std::to_string(rate));
+        }
+        int rate() const override { return rate_; }
+        void setVolume(int volume) override {
+            volume_ = volume;
+            log_.push_back("volume " + std::to_string(volume));
+        }
+        int volume() const override { return volume_; }
+        bool isSpeaking() const override { return false; }
+
+      private:
+        std::vector<std::string>& log_;
+        int rate_ = 0, volume_ = kMaxVolume;
+    };
 };
 
 // A process whose program folder is `folder`; `running` stands for another

@@ -6,32 +6,6 @@
 
 namespace ombrisa_test {
 
-namespace {
-
-class RecordingVoice : public platform::Voice {
-  public:
-    explicit RecordingVoice(std::vector<std::string>& spoken) : spoken_(spoken) {}
-    void speak(const std::string& text, int flags) override {
-        spoken_.push_back(text + " flags " + std::to_string(flags) + " rate " +
-                          std::to_string(rate_) + " volume " + std::to_string(volume_));
-    }
-    void setRate(int rate) override { rate_ = rate; }
-    int rate() const override { return rate_; }
-    void setVolume(int volume) override { volume_ = volume; }
-    int volume() const override { return volume_; }
-    bool isSpeaking() const override { return false; }
-
-  private:
-    std::vector<std::string>& spoken_;
-    int rate_ = 0, volume_ = 100;
-};
-
-}  // namespace
-
-std::unique_ptr<platform::Voice> FakeVoices::createVoice() {
-    return std::make_unique<RecordingVoice>(spoken);
-}
-
 GameTest::GameTest() {
     loop.scheduler = &scheduler;
     device.clock = &loop.now;

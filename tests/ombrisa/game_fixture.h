@@ -35,12 +35,6 @@ class FakeWindow : public ombrisa::GameWindow {
     void drawCircle(double, double, double) override {}
 };
 
-class FakeVoices : public platform::VoiceFactory {
-  public:
-    std::vector<std::string> spoken;
-    std::unique_ptr<platform::Voice> createVoice() override;
-};
-
 // A game whose program folder is a fresh temporary folder.
 class GameTest : public ::testing::Test {
   protected:
@@ -77,7 +71,7 @@ class GameTest : public ::testing::Test {
     testing_fakes::FakeSoundDevice device;
     WarpPointer pointer;
     FakeWindow window;
-    FakeVoices voices;
+    testing_fakes::RecordingVoices voices;
     platform::Random random{1};
     std::vector<std::string> problems;  // logged
     std::vector<std::string> told;      // shown to the player

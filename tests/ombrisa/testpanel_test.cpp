@@ -58,8 +58,8 @@ TEST_F(TestPanelTest, Command4StringsPhrasesThenPlaysOnTheMusicChannel) {
 
 TEST_F(TestPanelTest, Command1SpeaksWithANewVoice) {
     g().Command1_Click();
-    EXPECT_EQ(voices.spoken,
-              (std::vector<std::string>{"Hello there, Dorrin flags 0 rate 0 volume 75"}));
+    EXPECT_EQ(voices.log, (std::vector<std::string>{"new voice", "rate 0", "volume 75",
+                                                    "speak \"Hello there, Dorrin\" flags 0"}));
 }
 
 TEST_F(TestPanelTest, SaycoordsSpeaksTheLetterAndTheRow) {

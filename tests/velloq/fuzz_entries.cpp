@@ -26,11 +26,21 @@ void playOn(Game& game) {
     game.timejump("0");
 }
 
+// One game serves every input, put back to a new game's values first: its
+// tables come to megabytes, and allocating them afresh for each input cost
+// more than reading the input did.
+Game& newGame() {
+    static const std::unique_ptr<Game> game = std::make_unique<Game>(".");
+    static const std::unique_ptr<const State> start = std::make_unique<State>(game->state());
+    game->state() = *start;
+    return *game;
+}
+
 }  // namespace
 
 int fuzzMapBytes(const uint8_t* data, size_t size) {
-    auto game = std::make_unique<Game>(".");
-    State& s = game->state();
+    Game& game = newGame();
+    State& s = game.state();
     platform::TextFileReader file =
         platform::TextFileReader::fromText(std::string(reinterpret_cast<const char*>(data), size));
     LineReader in(file);
@@ -44,21 +54,21 @@ int fuzzMapBytes(const uint8_t* data, size_t size) {
     s.selves.selfx[0][0] = s.map.startx;
     s.selves.selfy[0][0] = s.map.starty;
     s.cursor = {s.map.startx, s.map.starty};
-    playOn(*game);
+    playOn(game);
     return 0;
 }
 
 int fuzzSaveBytes(const uint8_t* data, size_t size) {
-    auto game = std::make_unique<Game>(".");
+    Game& game = newGame();
     platform::TextFileReader file =
         platform::TextFileReader::fromText(std::string(reinterpret_cast<const char*>(data), size));
     LineReader in(file);
     try {
-        readSave(in, game->state());
+        readSave(in, game.state());
     } catch (const FileFormatError&) {
         return 0;
     }
-    playOn(*game);
+    playOn(game);
     return 0;
 }
 

@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 #include <random>
 
 #include "fixture.h"
 #include "fuzz_entries.h"
+#include "fuzz_seeds.h"
 #include "platform/core/textfile.h"
 
 namespace velloq::test {
@@ -31,22 +33,32 @@ void runMutations(Entry entry, const std::string& seed, int count) {
     }
 }
 
-TEST(VelloqFuzzSmoke, MutatedMapsAreRefusedOrPlayed) {
-    for (const char* map : {"map1", "map2"}) {
-        const std::string seed =
-            platform::readWholeFile((std::filesystem::path(VELLOQ_ASSETS) / map).string());
-        runMutations(fuzzMapBytes, seed, 24);
+// The fuzz targets' seeds, made as their build makes them: each one loads,
+// and so does every mutation the readers accept.
+class VelloqFuzzSmoke : public ::testing::Test {
+  protected:
+    VelloqFuzzSmoke() : folder_(folderWithMaps("fuzz_seeds")) {}
+    ~VelloqFuzzSmoke() override { std::filesystem::remove_all(folder_); }
+
+    void mutateSeeds(Entry entry, std::initializer_list<const char*> seeds, int count) {
+        const std::optional<std::string> problem = writeFuzzSeeds(folder_);
+        ASSERT_FALSE(problem.has_value()) << problem.value_or("");
+        for (const char* seed : seeds) {
+            SCOPED_TRACE(seed);
+            runMutations(entry, platform::readWholeFile(folder_ + "/" + seed), count);
+        }
     }
+
+  private:
+    std::string folder_;
+};
+
+TEST_F(VelloqFuzzSmoke, MutatedMapsAreRefusedOrPlayed) {
+    mutateSeeds(fuzzMapBytes, {"map1", "map2", "map_tiny", "map_small"}, 24);
 }
 
-TEST(VelloqFuzzSmoke, MutatedSavesAreRefusedOrPlayed) {
-    const std::string folder = folderWithMaps("fuzz_seed");
-    Game game(folder);
-    ASSERT_TRUE(game.beginmission(2).ok);
-    ASSERT_TRUE(game.step(kRight) && game.step(kRight) && game.timejump("1"));
-    ASSERT_TRUE(game.savegame("seed").ok);
-    runMutations(fuzzSaveBytes, platform::readWholeFile(folder + "/seed"), 8);
-    std::filesystem::remove_all(folder);
+TEST_F(VelloqFuzzSmoke, MutatedSavesAreRefusedOrPlayed) {
+    mutateSeeds(fuzzSaveBytes, {"save_small", "save_in_progress"}, 8);
 }
 
 }  // namespace

@@ -17,10 +17,6 @@ namespace {
 namespace fs = std::filesystem;
 using namespace platform;
 
-class Voices : public VoiceFactory {
-  public:
-    std::unique_ptr<Voice> createVoice() override { throw VoiceError("no voice here"); }
-};
 class Reader : public ScreenReader {
   public:
     void say(const std::string&, const std::string&, bool) override {}
@@ -56,18 +52,12 @@ class Caption : public WindowServices {
     bool isActive() const override { return true; }
     void minimize() override {}
 };
-class Device : public testing_fakes::FakeSoundDevice {
-  public:
-    bool broken = false;
-    void checkOutput() const override {
-        if (broken) throw SoundError("no sound output");
-    }
-};
 
 class WindowTest : public ::testing::Test, public platform::test::WithQtApp {
   protected:
     WindowTest() {
         loop.scheduler = &scheduler;
+        voices.fail = true;
         std::string pattern = (fs::temp_directory_path() / "ombrisa-window-XXXXXX").string();
         if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("no temporary folder");
         process.folder = pattern;
@@ -89,8 +79,8 @@ class WindowTest : public ::testing::Test, public platform::test::WithQtApp {
 
     testing_fakes::FakeEventLoop loop;
     Scheduler scheduler{loop};
-    Device sound;
-    Voices voices;
+    testing_fakes::FakeSoundDevice sound;
+    testing_fakes::RecordingVoices voices;
     Reader reader;
     Keys keys;
     Net net;
@@ -116,7 +106,7 @@ TEST_F(WindowTest, ASecondCopyEndsSilentlyBeforeTouchingAnything) {
 }
 
 TEST_F(WindowTest, ASoundDeviceThatCannotStartEndsWithTheMessage) {
-    sound.broken = true;
+    sound.outputError = "no sound output";
     load();
     EXPECT_TRUE(scheduler.ended());
     EXPECT_EQ(dialogs.shown,

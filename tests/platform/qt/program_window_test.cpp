@@ -8,19 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "tests/common/fakes.h"
 #include "tests/platform/qt_app.h"
 
 namespace platform {
 namespace {
-
-class StillLoop final : public EventLoop {
-  public:
-    long long nowMs() override { return 0; }
-    void dispatchPending() override {}
-    void waitUntil(long long) override {}
-    void quit() override { quit_ = true; }
-    bool quit_ = false;
-};
 
 class RecordingWindow final : public ProgramWindow {
   public:
@@ -60,7 +52,7 @@ class ProgramWindowTest : public ::testing::Test, public test::WithQtApp {
         QCoreApplication::sendEvent(&window, &e);
     }
 
-    StillLoop loop;
+    testing_fakes::StillEventLoop loop;
     Scheduler scheduler{loop};
     RecordingWindow window{scheduler};
 };
@@ -110,7 +102,7 @@ TEST_F(ProgramWindowTest, ClosingUnloadsAndEndsTheProgram) {
     QCoreApplication::sendEvent(&window, &e);
     EXPECT_EQ(window.events, (std::vector<std::string>{"unload"}));
     EXPECT_TRUE(scheduler.ended());
-    EXPECT_TRUE(loop.quit_);
+    EXPECT_TRUE(loop.quitCalled);
 }
 
 }  // namespace

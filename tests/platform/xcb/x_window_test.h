@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "platform/qt/program_window.h"
+#include "tests/common/fakes.h"
 #include "tests/support/child_process.h"
 
 // After gtest and Qt: Xlib defines None, Bool and Status as macros.
@@ -25,14 +26,6 @@
 #include <X11/keysym.h>
 
 namespace platform {
-
-class StillLoop final : public EventLoop {
-  public:
-    long long nowMs() override { return 0; }
-    void dispatchPending() override {}
-    void waitUntil(long long) override {}
-    void quit() override {}
-};
 
 class KeyLog final : public ProgramWindow {
   public:
@@ -104,7 +97,7 @@ class XWindowTest : public ::testing::Test {
     static inline testsupport::ChildProcess* server_ = nullptr;
     static inline QApplication* app_ = nullptr;
     static inline Display* display_ = nullptr;
-    StillLoop loop_;
+    testing_fakes::StillEventLoop loop_;
     Scheduler scheduler_{loop_};
     std::unique_ptr<KeyLog> window_;  // made once the application is there
 };

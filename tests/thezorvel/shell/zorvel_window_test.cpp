@@ -38,11 +38,6 @@ class FakeProcess final : public platform::Process {
     std::string folder_;
 };
 
-class SilentDevice final : public testing_fakes::FakeSoundDevice {
-  public:
-    void checkOutput() const override { throw platform::SoundError("no audio device"); }
-};
-
 class Window : public platform::test::WithQtApp, public zorvel_test::ZorvelFixture {
   protected:
     Window() {
@@ -79,16 +74,17 @@ TEST_F(Window, ASecondCopyEndsBeforeSayingAnything) {
 }
 
 TEST_F(Window, NoSoundDeviceShowsItsMessageAndEnds) {
-    SilentDevice silent;
-    platform::Platform p{scheduler, silent,  voices,      screenReader, keys,  internet,
-                         dialogs,   pointer, fakeProcess, window,       random};
+    testing_fakes::FakeSoundDevice noOutput;
+    noOutput.outputError = "no audio device";
+    platform::Platform p{scheduler, noOutput, voices,      screenReader, keys,  internet,
+                         dialogs,   pointer,  fakeProcess, window,       random};
     auto zorvel = start(p);
     EXPECT_TRUE(scheduler.ended());
     const std::vector<std::string> e = events();
     ASSERT_EQ(e.size(), 2u);
     EXPECT_EQ(e[0], "0 voice rate 2");
     EXPECT_EQ(e[1].rfind("0 msgbox \"Unable to start DirectSound. Check to see", 0), 0u);
-    EXPECT_TRUE(silent.log.empty()) << "no slot is filled";
+    EXPECT_TRUE(noOutput.log.empty()) << "no slot is filled";
 }
 
 TEST_F(Window, APlainStartGreetsWaitsAndFadesTheFirstPreviewIn) {

@@ -22,29 +22,6 @@ namespace {
 
 using namespace turvane;
 
-class SilentDevice : public platform::SoundDevice {
-  public:
-    std::unique_ptr<platform::SoundBuffer> createBufferFromFile(const std::string&, int) override {
-        return std::make_unique<Buffer>();
-    }
-
-  private:
-    struct Buffer : platform::SoundBuffer {
-        void play(bool) override {}
-        void stop() override {}
-        void setVolume(int) override {}
-        void setPan(int) override {}
-        void setFrequency(int) override {}
-        void setCurrentPosition(long) override {}
-        bool isPlaying() const override { return false; }
-        int volume() const override { return 0; }
-        int pan() const override { return 0; }
-        int frequency() const override { return 0; }
-        long currentPosition() const override { return 0; }
-        long lengthBytes() const override { return 0; }
-    };
-};
-
 constexpr double kBuildPrice[] = {0, 25, 65, 40, 25, 50, 40};
 
 // A player who spends between waves: towers where they reach the most path
@@ -171,7 +148,7 @@ Outcome play(int mapnumber, bool buildTowers) {
     testing_fakes::FakeEventLoop loop;
     platform::Scheduler scheduler(loop);
     loop.scheduler = &scheduler;
-    SilentDevice device;
+    testing_fakes::SilentSoundDevice device;
     common::SoundSlots slots(device, kSoundSlotCount, turvaneSlotLevels());
     common::PhraseQueue phrases(slots, slots::kPhrase, "/game/sounds");
     common::BlockingWait wait(scheduler);

@@ -21,37 +21,6 @@ namespace turvane::online_test {
 
 using fixture::kSounds;
 
-// What every voice was set to and said, in order.
-class LoggingVoices : public platform::VoiceFactory {
-  public:
-    std::vector<std::string> log;
-    std::unique_ptr<platform::Voice> createVoice() override {
-        log.push_back("new voice");
-        return std::make_unique<LoggingVoice>(log);
-    }
-
-  private:
-    class LoggingVoice : public platform::Voice {
-      public:
-        explicit LoggingVoice(std::vector<std::string>& log) : log_(log) {}
-        void speak(const std::string& text, int flags) override {
-            log_.push_back("speak \"" + text + "\"" +
-                           (flags == platform::SpeakSync ? "" : " async"));
-        }
-        void setRate(int rate) override { log_.push_back("rate " + std::to_string(rate_ = rate)); }
-        int rate() const override { return rate_; }
-        void setVolume(int volume) override {
-            log_.push_back("volume " + std::to_string(volume_ = volume));
-        }
-        int volume() const override { return volume_; }
-        bool isSpeaking() const override { return false; }
-
-      private:
-        std::vector<std::string>& log_;
-        int rate_ = 0, volume_ = 100;
-    };
-};
-
 // Input boxes answered from a queue (an empty queue cancels); message boxes
 // logged. `onInputBox` runs as a box opens.
 class AnsweringDialogs : public platform::Dialogs {
@@ -91,7 +60,7 @@ struct ReportRig : fixture::GameCore {
     }
 
     platform::Scheduler& scheduler;
-    LoggingVoices voices;
+    testing_fakes::RecordingVoices voices;
     AnsweringDialogs dialogs;
     fixture::LoggingScreenReader reader;
     fixture::UnusedKeys keys;

@@ -117,9 +117,9 @@ TEST_F(TopTenReport, APlacedScoreIsNamedWrittenAndUploaded) {
                                         "sixth.wav 8", "placewithscoreof.wav 20", "5.wav 6",
                                         "hundred.wav 6", "50.wav 6", "points.wav 6"}));
     // The prompt: a new voice, 21 seconds for the phrases, a beep, the sentence.
-    EXPECT_EQ(rig.voices.log,
-              (std::vector<std::string>{"new voice", "rate -2", "volume 75",
-                                        "speak \"Please type your name and press enter\""}));
+    EXPECT_EQ(rig.voices.log, (std::vector<std::string>{
+                                  "new voice", "rate -2", "volume 75",
+                                  "speak \"Please type your name and press enter\" flags 0"}));
     EXPECT_EQ(rig.dialogs.prompts, std::vector<std::string>{"Enter your name | High score | "});
 
     const std::string scratch = folder + "/temp.t";
@@ -154,7 +154,7 @@ TEST_F(TopTenReport, NoNameEndsTheReportWithoutSending) {
         EXPECT_EQ(rig.dialogs.prompts.size(), 1u);
         EXPECT_EQ(tail(rig.voices.log, 4),
                   (std::vector<std::string>{"new voice", "rate -2", "volume 75",
-                                            "speak \"Your score was not sent.\""}));
+                                            "speak \"Your score was not sent.\" flags 0"}));
         EXPECT_EQ(internet.requests, std::vector<std::string>{std::string("get ") + kListAddress});
         EXPECT_EQ(rig.list.hsnames[6], "P6");
         EXPECT_EQ(rig.list.hsids[6], "106");
@@ -247,7 +247,7 @@ TEST_F(TopTenReport, AScratchFileThatCannotBeWrittenCancelsTheUploadAloud) {
               (std::vector<std::string>{
                   "new voice", "rate -2", "volume 75",
                   "speak \"Your computer appears to be busy, saving the score has been "
-                  "canceled.\""}));
+                  "canceled.\" flags 0"}));
     // Prompt (21 s), the first LS, three tries half a second apart, then a
     // beep, half a second, 21 seconds and a second beep before the sentence.
     EXPECT_EQ(loop.now, 21000 + 100 + 3 * 500 + 500 + 21000);

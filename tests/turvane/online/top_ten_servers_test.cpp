@@ -152,8 +152,9 @@ TEST_F(TopTenAgainstServers, AFinishedGameEntersTheListAndTheMenuReadsItBack) {
     difficultyMenu(services, keys::kEnter);
     rig->state.menu.menuitem = 6;
     topTenMenu(services, 'A');
-    EXPECT_EQ(rig->voices.log.at(3), "speak \"For this map.\"");
-    EXPECT_EQ(rig->voices.log.back(), "speak \"sixth place is Zo\xC3\xAB, with 550 points. .\"");
+    EXPECT_EQ(rig->voices.log.at(3), "speak \"For this map.\" flags 0");
+    EXPECT_EQ(rig->voices.log.back(),
+              "speak \"sixth place is Zo\xC3\xAB, with 550 points. .\" flags 0");
 }
 
 TEST_F(TopTenAgainstServers, AServerThatIsDownGivesNoList) {

@@ -19,6 +19,7 @@
 #include "platform/sim/sim_voice.h"
 #include "platform/sim/sim_window_services.h"
 #include "platform/sim/transcript.h"
+#include "tests/common/fakes.h"
 #include "turvane/shell/startup.h"
 
 namespace turvane {
@@ -27,35 +28,16 @@ namespace {
 namespace fs = std::filesystem;
 using namespace platform;
 
-class QuietBuffer final : public SoundBuffer {
-  public:
-    void play(bool) override {}
-    void stop() override {}
-    void setVolume(int v) override { volume_ = v; }
-    void setPan(int p) override { pan_ = p; }
-    void setFrequency(int) override {}
-    void setCurrentPosition(long) override {}
-    bool isPlaying() const override { return false; }
-    int volume() const override { return volume_; }
-    int pan() const override { return pan_; }
-    int frequency() const override { return 0; }
-    long currentPosition() const override { return 0; }
-    long lengthBytes() const override { return 0; }
-
-  private:
-    int volume_ = 0, pan_ = 0;
-};
-
 // Every file loads, except into `failingSlot`; the output opens unless
 // `outputError` says why not.
-class TestDevice final : public SoundDevice {
+class TestDevice final : public testing_fakes::SilentSoundDevice {
   public:
     std::string outputError;
     int failingSlot = -1;
 
     std::unique_ptr<SoundBuffer> createBufferFromFile(const std::string& path, int slot) override {
         if (slot == failingSlot) throw SoundError("cannot load sound file '" + path + "': damaged");
-        return std::make_unique<QuietBuffer>();
+        return SilentSoundDevice::createBufferFromFile(path, slot);
     }
     void checkOutput() const override {
         if (!outputError.empty()) throw SoundError(outputError);

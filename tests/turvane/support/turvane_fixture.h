@@ -69,42 +69,7 @@ struct GameCore {
     GameState state;
 };
 
-// Every voice made, and what each was set to and said; `fail` makes voices
-// unavailable.
-class LoggingVoices : public platform::VoiceFactory {
-  public:
-    std::vector<std::string> log;
-    bool fail = false;
-    std::unique_ptr<platform::Voice> createVoice() override {
-        if (fail) throw platform::VoiceError("no voice");
-        log.push_back("new voice");
-        return std::make_unique<LoggingVoice>(log);
-    }
-
-  private:
-    class LoggingVoice : public platform::Voice {
-      public:
-        explicit LoggingVoice(std::vector<std::string>& log) : log_(log) {}
-        void speak(const std::string& text, int flags) override {
-            log_.push_back("speak \"" + text + "\" flags " + std::to_string(flags));
-        }
-        void setRate(int rate) override {
-            rate_ = rate;
-            log_.push_back("rate " + std::to_string(rate));
-        }
-        int rate() const override { return rate_; }
-        void setVolume(int volume) override {
-            volume_ = volume;
-            log_.push_back("volume " + std::to_string(volume));
-        }
-        int volume() const override { return volume_; }
-        bool isSpeaking() const override { return false; }
-
-      private:
-        std::vector<std::string>& log_;
-        int rate_ = 0, volume_ = 100;
-    };
-};
+using testing_fakes::RecordingVoices;
 
 // Message boxes logged; input boxes cancelled.
 class LoggingDialogs : public platform::Dialogs {
@@ -160,7 +125,7 @@ struct StandInPlatform {
         : platform{scheduler, device,  voices,  screenReader, keySynth, internet,
                    dialogs,   pointer, process, window,       random} {}
 
-    LoggingVoices voices;
+    RecordingVoices voices;
     LoggingScreenReader screenReader;
     UnusedKeys keySynth;
     UnusedInternet internet;
