@@ -4,67 +4,49 @@
 #include "ombrisa/engine/beacon.h"
 #include "ombrisa/engine/game.h"
 #include "ombrisa/engine/menus.h"
+#include "platform/api/keys.h"
 
 namespace ombrisa {
 
-namespace {
-
-constexpr int kTab = 9;
-constexpr int kEnter = 13;
-constexpr int kShiftKey = 16;
-constexpr int kAltKey = 18;
-constexpr int kEscape = 27;
-constexpr int kSpace = 32;
-constexpr int kLeft = 37;
-constexpr int kUp = 38;
-constexpr int kRight = 39;
-constexpr int kDown = 40;
-constexpr int kDigit0 = 48;
-constexpr int kDigit9 = 57;
-constexpr int kKeyA = 65;
-constexpr int kKeyX = 88;
-constexpr int kKeyZ = 90;
-constexpr int kLeftWindows = 91;
-
-}  // namespace
+namespace keys = platform::keys;
 
 void Game::Form_KeyDown(int KeyCode, int Shift) {
     // Z and X stand in for the mouse buttons in every state.
-    if (KeyCode == kKeyZ) return Form_MouseDown(1, 0, 0, 0);
-    if (KeyCode == kKeyX) return Form_MouseDown(2, 0, 0, 0);
-    if (KeyCode == kUp) {
-        KeyCode = kTab;
+    if (KeyCode == keys::kZ) return Form_MouseDown(1, 0, 0, 0);
+    if (KeyCode == keys::kX) return Form_MouseDown(2, 0, 0, 0);
+    if (KeyCode == keys::kUp) {
+        KeyCode = keys::kTab;
         Shift = 1;
-    } else if (KeyCode == kDown) {
-        KeyCode = kTab;
+    } else if (KeyCode == keys::kDown) {
+        KeyCode = keys::kTab;
         Shift = 0;
     }
-    if (KeyCode == kTab && menu.menustate == kInPlay) return;
-    if (KeyCode == kShiftKey || KeyCode == kAltKey) return;
+    if (KeyCode == keys::kTab && menu.menustate == kInPlay) return;
+    if (KeyCode == keys::kShift || KeyCode == keys::kAlt) return;
     const bool beaconTraining = menu.menustate == kInPlay && training.beaconmode == 1;
     if (beaconTraining) channels.stop(phraseslot);  // a key cuts the hint being spoken
-    if (KeyCode == kSpace && beaconTraining) return togglebeacon();
-    if (KeyCode == kSpace && levels.level > 0) return togglepause();
-    if (KeyCode >= kDigit0 && KeyCode <= kDigit9) setthreshold(KeyCode - kDigit0);
-    if (KeyCode == kAltKey || KeyCode == kLeftWindows) return;
+    if (KeyCode == keys::kSpace && beaconTraining) return togglebeacon();
+    if (KeyCode == keys::kSpace && levels.level > 0) return togglepause();
+    if (KeyCode >= keys::kDigit0 && KeyCode <= keys::kDigit9) setthreshold(KeyCode - keys::kDigit0);
+    if (KeyCode == keys::kAlt || KeyCode == keys::kLeftWindows) return;
     if (menu.menustate == kMainMenu) {
-        if (KeyCode == kEscape && resumeplay()) return;
-        if (KeyCode != kEscape && KeyCode != kEnter && KeyCode != kTab) return;
+        if (KeyCode == keys::kEscape && resumeplay()) return;
+        if (KeyCode != keys::kEscape && KeyCode != keys::kEnter && KeyCode != keys::kTab) return;
     }
-    if (KeyCode == kEscape) return tomainmenu();
-    if (KeyCode == kTab) movecursor(Shift);
+    if (KeyCode == keys::kEscape) return tomainmenu();
+    if (KeyCode == keys::kTab) movecursor(Shift);
     if (menu.menustate == kIntro) return leaveintro();
     if (menu.menustate == kMainMenu || menu.menustate == kDifficultyMenu ||
         menu.menustate == kLevelsMenu) {
         if (menukey(KeyCode)) return;
     }
     if (menu.menustate == kInPlay && training.mapnum != 0) {
-        if (KeyCode == kLeft) return choosespell(-1);
-        if (KeyCode == kRight) return choosespell(1);
+        if (KeyCode == keys::kLeft) return choosespell(-1);
+        if (KeyCode == keys::kRight) return choosespell(1);
     } else if (menu.menustate == kSpellList) {
         if (menukey(KeyCode)) return;
     }
-    if (KeyCode == kKeyA) soundmapkey(Shift);
+    if (KeyCode == keys::kA) soundmapkey(Shift);
 }
 
 void Game::togglebeacon() {
@@ -130,7 +112,7 @@ void Game::leaveintro() {
 }
 
 bool Game::menukey(int KeyCode) {
-    bool choose = KeyCode == kEnter;
+    bool choose = KeyCode == keys::kEnter;
     if (choose && menu.menuitem == 0) {
         // The first Enter only reaches item 1, as Tab would.
         menu.menuitem = 1;

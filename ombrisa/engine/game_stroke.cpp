@@ -4,6 +4,7 @@
 #include "common/pointer_routines.h"
 #include "ombrisa/engine/game.h"
 #include "ombrisa/engine/spells.h"
+#include "platform/api/keys.h"
 #include "platform/core/numbers.h"
 
 namespace ombrisa {
@@ -78,9 +79,9 @@ void Game::restartbeacon() {
 }
 
 void Game::Form_KeyUp(int KeyCode, int /*Shift*/) {
-    if (KeyCode == 90)
+    if (KeyCode == platform::keys::kZ)
         Form_MouseUp(1, 0, 0, 0);  // Z stands in for the left button
-    else if (KeyCode == 88)
+    else if (KeyCode == platform::keys::kX)
         Form_MouseUp(2, 0, 0, 0);  // X for the right one
 }
 

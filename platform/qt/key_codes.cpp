@@ -3,68 +3,144 @@
 #include <array>
 #include <utility>
 
-#include "platform/qt/program_window.h"
+#include "platform/api/keys.h"
 
 namespace platform {
 
 namespace {
+
+using namespace keys;
 
 using Pair = std::pair<int, int>;  // {from, original key code}
 
 // Keys of the numeric keypad, told apart by Qt's keypad modifier. With Num
 // Lock off they are the navigation keys, as on the original platform.
 constexpr std::array kKeypadKeys{
-    Pair{Qt::Key_0, 96},        Pair{Qt::Key_1, 97},         Pair{Qt::Key_2, 98},
-    Pair{Qt::Key_3, 99},        Pair{Qt::Key_4, 100},        Pair{Qt::Key_5, 101},
-    Pair{Qt::Key_6, 102},       Pair{Qt::Key_7, 103},        Pair{Qt::Key_8, 104},
-    Pair{Qt::Key_9, 105},       Pair{Qt::Key_Asterisk, 106}, Pair{Qt::Key_Plus, 107},
-    Pair{Qt::Key_Minus, 109},   Pair{Qt::Key_Period, 110},   Pair{Qt::Key_Comma, 110},
-    Pair{Qt::Key_Slash, 111},   Pair{Qt::Key_Enter, 13},     Pair{Qt::Key_Insert, 45},
-    Pair{Qt::Key_Delete, 46},   Pair{Qt::Key_End, 35},       Pair{Qt::Key_Down, 40},
-    Pair{Qt::Key_PageDown, 34}, Pair{Qt::Key_Left, 37},      Pair{Qt::Key_Clear, 12},
-    Pair{Qt::Key_Right, 39},    Pair{Qt::Key_Home, 36},      Pair{Qt::Key_Up, 38},
-    Pair{Qt::Key_PageUp, 33},
+    Pair{Qt::Key_0, kKeypad0},
+    Pair{Qt::Key_1, kKeypad1},
+    Pair{Qt::Key_2, kKeypad2},
+    Pair{Qt::Key_3, kKeypad3},
+    Pair{Qt::Key_4, kKeypad4},
+    Pair{Qt::Key_5, kKeypad5},
+    Pair{Qt::Key_6, kKeypad6},
+    Pair{Qt::Key_7, kKeypad7},
+    Pair{Qt::Key_8, kKeypad8},
+    Pair{Qt::Key_9, kKeypad9},
+    Pair{Qt::Key_Asterisk, kKeypadMultiply},
+    Pair{Qt::Key_Plus, kKeypadAdd},
+    Pair{Qt::Key_Minus, kKeypadSubtract},
+    Pair{Qt::Key_Period, kKeypadDecimal},
+    Pair{Qt::Key_Comma, kKeypadDecimal},
+    Pair{Qt::Key_Slash, kKeypadDivide},
+    Pair{Qt::Key_Enter, kEnter},
+    Pair{Qt::Key_Insert, kInsert},
+    Pair{Qt::Key_Delete, kDelete},
+    Pair{Qt::Key_End, kEnd},
+    Pair{Qt::Key_Down, kDown},
+    Pair{Qt::Key_PageDown, kPageDown},
+    Pair{Qt::Key_Left, kLeft},
+    Pair{Qt::Key_Clear, kClear},
+    Pair{Qt::Key_Right, kRight},
+    Pair{Qt::Key_Home, kHome},
+    Pair{Qt::Key_Up, kUp},
+    Pair{Qt::Key_PageUp, kPageUp},
 };
 
 // Everything else by Qt's key. The punctuation keys appear with both their
 // plain and their shifted US symbols, since Qt names the symbol typed.
 constexpr std::array kKeys{
-    Pair{Qt::Key_Backspace, 8},      Pair{Qt::Key_Tab, 9},          Pair{Qt::Key_Backtab, 9},
-    Pair{Qt::Key_Clear, 12},         Pair{Qt::Key_Return, 13},      Pair{Qt::Key_Enter, 13},
-    Pair{Qt::Key_Shift, 16},         Pair{Qt::Key_Control, 17},     Pair{Qt::Key_Alt, 18},
-    Pair{Qt::Key_AltGr, 18},         Pair{Qt::Key_Pause, 19},       Pair{Qt::Key_CapsLock, 20},
-    Pair{Qt::Key_Escape, 27},        Pair{Qt::Key_Space, 32},       Pair{Qt::Key_PageUp, 33},
-    Pair{Qt::Key_PageDown, 34},      Pair{Qt::Key_End, 35},         Pair{Qt::Key_Home, 36},
-    Pair{Qt::Key_Left, 37},          Pair{Qt::Key_Up, 38},          Pair{Qt::Key_Right, 39},
-    Pair{Qt::Key_Down, 40},          Pair{Qt::Key_Select, 41},      Pair{Qt::Key_Print, 44},
-    Pair{Qt::Key_Insert, 45},        Pair{Qt::Key_Delete, 46},      Pair{Qt::Key_Help, 47},
-    Pair{Qt::Key_Meta, 91},          Pair{Qt::Key_Super_L, 91},     Pair{Qt::Key_Super_R, 92},
-    Pair{Qt::Key_Menu, 93},          Pair{Qt::Key_Sleep, 95},       Pair{Qt::Key_NumLock, 144},
-    Pair{Qt::Key_ScrollLock, 145},   Pair{Qt::Key_Exclam, 49},      Pair{Qt::Key_At, 50},
-    Pair{Qt::Key_NumberSign, 51},    Pair{Qt::Key_Dollar, 52},      Pair{Qt::Key_Percent, 53},
-    Pair{Qt::Key_AsciiCircum, 54},   Pair{Qt::Key_Ampersand, 55},   Pair{Qt::Key_Asterisk, 56},
-    Pair{Qt::Key_ParenLeft, 57},     Pair{Qt::Key_ParenRight, 48},  Pair{Qt::Key_Semicolon, 186},
-    Pair{Qt::Key_Colon, 186},        Pair{Qt::Key_Equal, 187},      Pair{Qt::Key_Plus, 187},
-    Pair{Qt::Key_Comma, 188},        Pair{Qt::Key_Less, 188},       Pair{Qt::Key_Minus, 189},
-    Pair{Qt::Key_Underscore, 189},   Pair{Qt::Key_Period, 190},     Pair{Qt::Key_Greater, 190},
-    Pair{Qt::Key_Slash, 191},        Pair{Qt::Key_Question, 191},   Pair{Qt::Key_QuoteLeft, 192},
-    Pair{Qt::Key_AsciiTilde, 192},   Pair{Qt::Key_Dead_Grave, 192}, Pair{Qt::Key_BracketLeft, 219},
-    Pair{Qt::Key_BraceLeft, 219},    Pair{Qt::Key_Backslash, 220},  Pair{Qt::Key_Bar, 220},
-    Pair{Qt::Key_BracketRight, 221}, Pair{Qt::Key_BraceRight, 221}, Pair{Qt::Key_Apostrophe, 222},
-    Pair{Qt::Key_QuoteDbl, 222},
+    Pair{Qt::Key_Backspace, kBackspace},
+    Pair{Qt::Key_Tab, kTab},
+    Pair{Qt::Key_Backtab, kTab},
+    Pair{Qt::Key_Clear, kClear},
+    Pair{Qt::Key_Return, kEnter},
+    Pair{Qt::Key_Enter, kEnter},
+    Pair{Qt::Key_Shift, kShift},
+    Pair{Qt::Key_Control, kCtrl},
+    Pair{Qt::Key_Alt, kAlt},
+    Pair{Qt::Key_AltGr, kAlt},
+    Pair{Qt::Key_Pause, kPause},
+    Pair{Qt::Key_CapsLock, kCapsLock},
+    Pair{Qt::Key_Escape, kEscape},
+    Pair{Qt::Key_Space, kSpace},
+    Pair{Qt::Key_PageUp, kPageUp},
+    Pair{Qt::Key_PageDown, kPageDown},
+    Pair{Qt::Key_End, kEnd},
+    Pair{Qt::Key_Home, kHome},
+    Pair{Qt::Key_Left, kLeft},
+    Pair{Qt::Key_Up, kUp},
+    Pair{Qt::Key_Right, kRight},
+    Pair{Qt::Key_Down, kDown},
+    Pair{Qt::Key_Select, kSelect},
+    Pair{Qt::Key_Print, kPrintScreen},
+    Pair{Qt::Key_Insert, kInsert},
+    Pair{Qt::Key_Delete, kDelete},
+    Pair{Qt::Key_Help, kHelp},
+    Pair{Qt::Key_Meta, kLeftWindows},
+    Pair{Qt::Key_Super_L, kLeftWindows},
+    Pair{Qt::Key_Super_R, kRightWindows},
+    Pair{Qt::Key_Menu, kMenu},
+    Pair{Qt::Key_Sleep, kSleep},
+    Pair{Qt::Key_NumLock, kNumLock},
+    Pair{Qt::Key_ScrollLock, kScrollLock},
+    Pair{Qt::Key_Exclam, kDigit1},
+    Pair{Qt::Key_At, kDigit2},
+    Pair{Qt::Key_NumberSign, kDigit3},
+    Pair{Qt::Key_Dollar, kDigit4},
+    Pair{Qt::Key_Percent, kDigit5},
+    Pair{Qt::Key_AsciiCircum, kDigit6},
+    Pair{Qt::Key_Ampersand, kDigit7},
+    Pair{Qt::Key_Asterisk, kDigit8},
+    Pair{Qt::Key_ParenLeft, kDigit9},
+    Pair{Qt::Key_ParenRight, kDigit0},
+    Pair{Qt::Key_Semicolon, kSemicolon},
+    Pair{Qt::Key_Colon, kSemicolon},
+    Pair{Qt::Key_Equal, kEquals},
+    Pair{Qt::Key_Plus, kEquals},
+    Pair{Qt::Key_Comma, kComma},
+    Pair{Qt::Key_Less, kComma},
+    Pair{Qt::Key_Minus, kMinus},
+    Pair{Qt::Key_Underscore, kMinus},
+    Pair{Qt::Key_Period, kPeriod},
+    Pair{Qt::Key_Greater, kPeriod},
+    Pair{Qt::Key_Slash, kSlash},
+    Pair{Qt::Key_Question, kSlash},
+    Pair{Qt::Key_QuoteLeft, kBackquote},
+    Pair{Qt::Key_AsciiTilde, kBackquote},
+    Pair{Qt::Key_Dead_Grave, kBackquote},
+    Pair{Qt::Key_BracketLeft, kLeftBracket},
+    Pair{Qt::Key_BraceLeft, kLeftBracket},
+    Pair{Qt::Key_Backslash, kBackslash},
+    Pair{Qt::Key_Bar, kBackslash},
+    Pair{Qt::Key_BracketRight, kRightBracket},
+    Pair{Qt::Key_BraceRight, kRightBracket},
+    Pair{Qt::Key_Apostrophe, kQuote},
+    Pair{Qt::Key_QuoteDbl, kQuote},
 };
 
 // Hardware keys of the main block by XKB keycode, at their US positions: the
 // last resort for layouts whose symbols Qt names outside the table (a
 // Cyrillic letter still gives the code of its key, as on the original).
 constexpr std::array kScanCodes{
-    Pair{20, 189}, Pair{21, 187}, Pair{24, 81},  Pair{25, 87}, Pair{26, 69},  Pair{27, 82},
-    Pair{28, 84},  Pair{29, 89},  Pair{30, 85},  Pair{31, 73}, Pair{32, 79},  Pair{33, 80},
-    Pair{34, 219}, Pair{35, 221}, Pair{38, 65},  Pair{39, 83}, Pair{40, 68},  Pair{41, 70},
-    Pair{42, 71},  Pair{43, 72},  Pair{44, 74},  Pair{45, 75}, Pair{46, 76},  Pair{47, 186},
-    Pair{48, 222}, Pair{49, 192}, Pair{51, 220}, Pair{52, 90}, Pair{53, 88},  Pair{54, 67},
-    Pair{55, 86},  Pair{56, 66},  Pair{57, 78},  Pair{58, 77}, Pair{59, 188}, Pair{60, 190},
-    Pair{61, 191}, Pair{94, 226},
+    Pair{20, kMinus},       Pair{21, kEquals},
+    Pair{24, kQ},           Pair{25, kW},
+    Pair{26, kE},           Pair{27, kR},
+    Pair{28, kT},           Pair{29, kY},
+    Pair{30, kU},           Pair{31, kI},
+    Pair{32, kO},           Pair{33, kP},
+    Pair{34, kLeftBracket}, Pair{35, kRightBracket},
+    Pair{38, kA},           Pair{39, kS},
+    Pair{40, kD},           Pair{41, kF},
+    Pair{42, kG},           Pair{43, kH},
+    Pair{44, kJ},           Pair{45, kK},
+    Pair{46, kL},           Pair{47, kSemicolon},
+    Pair{48, kQuote},       Pair{49, kBackquote},
+    Pair{51, kBackslash},   Pair{52, kZ},
+    Pair{53, kX},           Pair{54, kC},
+    Pair{55, kV},           Pair{56, kB},
+    Pair{57, kN},           Pair{58, kM},
+    Pair{59, kComma},       Pair{60, kPeriod},
+    Pair{61, kSlash},       Pair{94, kIsoBackslash},
 };
 
 // The digit row: XKB keycodes 10..18 are 1..9, 19 is 0.
@@ -86,11 +162,13 @@ std::optional<int> keyCode(const KeyInput& in) {
     // Qt names the symbol typed (Shift+1 is '!', and other layouts put other
     // symbols there); the original saw the key.
     if (in.scanCode >= kFirstDigitScanCode && in.scanCode <= kZeroScanCode) {
-        return in.scanCode == kZeroScanCode ? 48 : 49 + static_cast<int>(in.scanCode - 10);
+        return in.scanCode == kZeroScanCode
+                   ? kDigit0
+                   : kDigit1 + static_cast<int>(in.scanCode - kFirstDigitScanCode);
     }
     if (in.qtKey >= Qt::Key_0 && in.qtKey <= Qt::Key_9) return in.qtKey;
     if (in.qtKey >= Qt::Key_A && in.qtKey <= Qt::Key_Z) return in.qtKey;
-    if (in.qtKey >= Qt::Key_F1 && in.qtKey <= Qt::Key_F24) return 112 + (in.qtKey - Qt::Key_F1);
+    if (in.qtKey >= Qt::Key_F1 && in.qtKey <= Qt::Key_F24) return kF1 + (in.qtKey - Qt::Key_F1);
     if (auto code = lookUp(kKeys, in.qtKey)) return code;
     return lookUp(kScanCodes, static_cast<int>(in.scanCode));
 }

@@ -9,27 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/api/keys.h"
 #include "platform/api/scheduler.h"
 
 namespace platform {
-
-// Shift mask of the original key and mouse events.
-enum ShiftMask : int { ShiftKey = 1, CtrlKey = 2, AltKey = 4 };
-
-// The mask bit that a bare Shift (16), Ctrl (17) or Alt (18) key holds while
-// down; 0 for every other key.
-constexpr int modifierBitOf(int keyCode) {
-    switch (keyCode) {
-        case 16:
-            return ShiftKey;
-        case 17:
-            return CtrlKey;
-        case 18:
-            return AltKey;
-        default:
-            return 0;
-    }
-}
 
 // The runtime's twips per screen pixel.
 constexpr int kTwipsPerPixel = 15;

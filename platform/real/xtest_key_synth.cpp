@@ -6,50 +6,52 @@
 
 #include <vector>
 
+#include "platform/api/keys.h"
 #include "platform/real/own_key_filter.h"
 
 namespace platform {
 
 unsigned long keySymbolOf(int keyCode) {
-    if (keyCode >= 'A' && keyCode <= 'Z') return XK_a + (keyCode - 'A');
-    if (keyCode >= '0' && keyCode <= '9') return XK_0 + (keyCode - '0');
-    if (keyCode >= 112 && keyCode <= 123) return XK_F1 + (keyCode - 112);
+    if (keyCode >= keys::kA && keyCode <= keys::kZ) return XK_a + (keyCode - keys::kA);
+    if (keyCode >= keys::kDigit0 && keyCode <= keys::kDigit9)
+        return XK_0 + (keyCode - keys::kDigit0);
+    if (keyCode >= keys::kF1 && keyCode <= keys::kF12) return XK_F1 + (keyCode - keys::kF1);
     switch (keyCode) {
-        case 8:
+        case keys::kBackspace:
             return XK_BackSpace;
-        case 9:
+        case keys::kTab:
             return XK_Tab;
-        case 13:
+        case keys::kEnter:
             return XK_Return;
-        case 16:
+        case keys::kShift:
             return XK_Shift_L;
-        case 17:
+        case keys::kCtrl:
             return XK_Control_L;
-        case 18:
+        case keys::kAlt:
             return XK_Alt_L;
-        case 27:
+        case keys::kEscape:
             return XK_Escape;
-        case 32:
+        case keys::kSpace:
             return XK_space;
-        case 33:
+        case keys::kPageUp:
             return XK_Prior;
-        case 34:
+        case keys::kPageDown:
             return XK_Next;
-        case 35:
+        case keys::kEnd:
             return XK_End;
-        case 36:
+        case keys::kHome:
             return XK_Home;
-        case 37:
+        case keys::kLeft:
             return XK_Left;
-        case 38:
+        case keys::kUp:
             return XK_Up;
-        case 39:
+        case keys::kRight:
             return XK_Right;
-        case 40:
+        case keys::kDown:
             return XK_Down;
-        case 45:
+        case keys::kInsert:
             return XK_Insert;
-        case 46:
+        case keys::kDelete:
             return XK_Delete;
         default:
             return 0;

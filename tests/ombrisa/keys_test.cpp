@@ -1,6 +1,8 @@
 // The key cascade where its order matters most: the threshold digits, the
 // keys that cut speech in training, the menu cursor, the training spell keys,
 // and Escape back into a level.
+#include "platform/api/keys.h"
+
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -15,8 +17,7 @@ namespace {
 
 using Strings = std::vector<std::string>;
 
-constexpr int kTab = 9, kEnter = 13, kEscape = 27, kSpace = 32, kLeft = 37, kUp = 38, kRight = 39,
-              kDown = 40;
+using namespace platform::keys;
 
 class KeysTest : public GameTest {
   protected:
@@ -50,13 +51,13 @@ TEST(ThresholdDigits, TenToOneNinetyWithZeroLast) {
 
 TEST_F(KeysTest, ADigitSetsTheThresholdAndRewritesTheSettings) {
     g().menu.menustate = ombrisa::kMainMenu;
-    key('5');
+    key(kDigit5);
     EXPECT_EQ(g().stroke.threshold, 90);
     EXPECT_EQ(read("settings.ini"), " 90 \r\n 0 \r\n 0 \r\n");
     EXPECT_EQ(soundsWith("load"), Strings{"0 4 load braille.wav"});
     EXPECT_EQ(spoken(), "");  // the main menu takes the key no further
     EXPECT_EQ(g().menu.menuitem, 0);
-    key(96 + 7);  // the keypad's digits are not threshold keys
+    key(kKeypad7);  // the keypad's digits are not threshold keys
     EXPECT_EQ(g().stroke.threshold, 90);
 }
 
@@ -89,7 +90,7 @@ INSTANTIATE_TEST_SUITE_P(EachWay, ThresholdSaveFails,
 
 TEST_F(KeysTest, ADigitInTheDifficultyMenuAlsoSpeaksAnItem) {
     g().menu.menustate = ombrisa::kDifficultyMenu;
-    key('0');
+    key(kDigit0);
     EXPECT_EQ(g().stroke.threshold, 190);
     EXPECT_EQ(g().menu.menuitem, 4);  // none reached yet: the last item
     EXPECT_EQ(spoken(), "previousmenu.wav");
@@ -130,9 +131,9 @@ TEST_F(KeysTest, KeysThatCutSpeechInBeaconTraining) {
     };
     // Z and X cut it as the mouse buttons they stand in for do.
     const Case cases[] = {
-        {'Z', 0, true},    {'X', 0, true},    {kTab, 0, false}, {kUp, 0, false},
-        {kDown, 0, false}, {16, 1, false},    {18, 4, false},   {kSpace, 0, true},
-        {'Q', 0, true},    {kRight, 0, true}, {'3', 0, true},   {kEscape, 0, true},
+        {kZ, 0, true},     {kX, 0, true},      {kTab, 0, false},   {kUp, 0, false},
+        {kDown, 0, false}, {kShift, 1, false}, {kAlt, 4, false},   {kSpace, 0, true},
+        {kQ, 0, true},     {kRight, 0, true},  {kDigit3, 0, true}, {kEscape, 0, true},
     };
     for (const Case& c : cases) {
         inBeaconTraining(3);

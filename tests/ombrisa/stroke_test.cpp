@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/api/keys.h"
 #include "tests/ombrisa/game_fixture.h"
 
 namespace ombrisa_test {
@@ -157,7 +158,7 @@ TEST_F(StrokeTest, ZAndXReleasesEndTheStroke) {
         EXPECT_EQ(g().stroke.curdir, "");
         EXPECT_EQ(g().stroke.lastdir, "");
     }
-    g().Form_KeyUp(65, 0);  // any other key does nothing
+    g().Form_KeyUp(platform::keys::kA, 0);  // any other key does nothing
 }
 
 TEST_F(StrokeTest, MenusIgnoreTheMouse) {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/api/keys.h"
 #include "platform/core/numbers.h"
 #include "platform/core/textfile.h"
 #include "platform/sim/display_path.h"
@@ -122,7 +123,7 @@ class ProbeWindow final : public ProgramWindow {
                 p_.screenReader.say("nvda", "read me", true);
                 break;
             case 'K':
-                p_.keys.sendChord({17, 16, 84});
+                p_.keys.sendChord({keys::kCtrl, keys::kShift, keys::kT});
                 break;
             case 'Z':
                 p_.window.minimize();

@@ -11,11 +11,13 @@
 #include <filesystem>
 #include <vector>
 
+#include "platform/api/keys.h"
 #include "platform/real/xtest_key_synth.h"
 #include "tests/support/child_process.h"
 
 namespace {
 
+using namespace platform::keys;
 using namespace testsupport;
 
 struct FakeWindow : platform::WindowServices {
@@ -71,7 +73,7 @@ class KeySynthTest : public ::testing::Test {
 
 TEST_F(KeySynthTest, CtrlShiftTIsPressedThenReleasedInOrder) {
     platform::XTestKeySynth keys(programWindow);
-    ASSERT_TRUE(keys.sendChord({17, 16, 84}));
+    ASSERT_TRUE(keys.sendChord({kCtrl, kShift, kT}));
     const std::vector<std::pair<bool, KeySym>> expected = {
         {true, XK_Control_L},  {true, XK_Shift_L},  {true, XK_t},
         {false, XK_Control_L}, {false, XK_Shift_L}, {false, XK_t}};
@@ -81,13 +83,13 @@ TEST_F(KeySynthTest, CtrlShiftTIsPressedThenReleasedInOrder) {
 TEST_F(KeySynthTest, NothingIsTypedWhileTheWindowIsNotActive) {
     platform::XTestKeySynth keys(programWindow);
     programWindow.active = false;
-    EXPECT_FALSE(keys.sendChord({17, 16, 84}));
+    EXPECT_FALSE(keys.sendChord({kCtrl, kShift, kT}));
     EXPECT_TRUE(received().empty());
 }
 
 TEST_F(KeySynthTest, UnknownKeyCodesTypeNothing) {
     platform::XTestKeySynth keys(programWindow);
-    EXPECT_FALSE(keys.sendChord({17, 255}));
+    EXPECT_FALSE(keys.sendChord({kCtrl, 255}));
     EXPECT_TRUE(received().empty());
 }
 
@@ -97,7 +99,7 @@ TEST(KeySynthWithoutDisplay, SendsNothing) {
     unsetenv("DISPLAY");
     FakeWindow window;
     platform::XTestKeySynth keys(window);
-    EXPECT_FALSE(keys.sendChord({17, 16, 84}));
+    EXPECT_FALSE(keys.sendChord({kCtrl, kShift, kT}));
     if (saved) setenv("DISPLAY", restore.c_str(), 1);
 }
 

@@ -4,6 +4,7 @@
 
 #include <sstream>
 
+#include "platform/api/keys.h"
 #include "platform/core/key_sending_guard.h"
 #include "platform/core/plain_text.h"
 #include "platform/sim/sim_key_synth.h"
@@ -11,6 +12,8 @@
 #include "platform/sim/sim_voice.h"
 
 namespace {
+
+using namespace platform::keys;
 
 struct FakeWindow : platform::WindowServices {
     bool active = true;
@@ -66,9 +69,9 @@ TEST_F(SimSpeechTest, ScreenReaderPrintsWhatItIsHandedWhenReady) {
 TEST_F(SimSpeechTest, KeystrokesAreTypedOnlyIntoTheActiveWindow) {
     FakeWindow window;
     platform::SimKeySynth keys(transcript, window);
-    EXPECT_TRUE(keys.sendChord({17, 16, 84}));
+    EXPECT_TRUE(keys.sendChord({kCtrl, kShift, kT}));
     window.active = false;
-    EXPECT_FALSE(keys.sendChord({17, 16, 84}));
+    EXPECT_FALSE(keys.sendChord({kCtrl, kShift, kT}));
     EXPECT_EQ(out.str(), "40 keystroke 17 16 84\n");
 }
 

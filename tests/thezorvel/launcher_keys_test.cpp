@@ -8,6 +8,7 @@
 
 using namespace thezorvel;
 using namespace thezorvel::keys;
+using namespace platform;
 
 namespace {
 
@@ -30,7 +31,7 @@ class Keys : public zorvel_test::ZorvelFixture {
         launcher.loadshelf(0);
         events();
     }
-    void press(int KeyCode, int Shift = kNone) { keys.Form_KeyDown(KeyCode, Shift); }
+    void press(int KeyCode, int Shift = NoShift) { keys.Form_KeyDown(KeyCode, Shift); }
     void select(int index) {
         launcher.store.selected = index;
         launcher.store.curshelf = launcher.store.entryshelf[index];
@@ -51,7 +52,7 @@ TEST_F(Keys, ShiftLeftFromTheFirstOfAShelfExchangesAllEightValuesWithItsLast) {
     target.slot = 2;
     const Entry b = launcher.store.entry(2);
     const Entry d = launcher.store.entry(4);
-    press(kLeft, kShift);
+    press(kLeft, ShiftKey);
     const EntryStore& store = launcher.store;
     EXPECT_EQ(store.selected, 4) << "the selection stays with the moved entry";
     EXPECT_EQ(target.slot, 4) << "and so does the editor's update";
@@ -64,7 +65,7 @@ TEST_F(Keys, ShiftLeftFromTheFirstOfAShelfExchangesAllEightValuesWithItsLast) {
     EXPECT_EQ(folder.read("shelf.ini").substr(0, 8), " 5 \r\nA\r\n");
     EXPECT_NE(folder.read("shelf.ini").find("\r\nD\r\n/bin/D\r\n"), std::string::npos);
     // Shift+Right from the last entry wraps back to the first.
-    press(kRight, kShift);
+    press(kRight, ShiftKey);
     EXPECT_EQ(store.selected, 2);
     EXPECT_EQ(store.entryname[2], "B");
 }
@@ -74,20 +75,20 @@ TEST_F(Keys, ShiftUpAndDownPutTheEntryOnTheShelfTheyAnnounce) {
     // there while A stays selected on shelf 1.
     launcher.store.entrycount = 6;
     launcher.store.entryshelf[6] = 7;
-    press('7');
+    press(kDigit7);
     ASSERT_EQ(launcher.store.curshelf, 7);
     ASSERT_EQ(launcher.store.selected, 1);
-    press(kUp, kShift);
+    press(kUp, ShiftKey);
     EXPECT_EQ(launcher.store.entryshelf[1], 6);
     EXPECT_EQ(launcher.store.curshelf, 6);
     EXPECT_EQ(events("speak"), (std::vector<std::string>{said("Moved to shelf 6.")}));
-    press(kDigit0, kShift);
-    press(kDown, kShift);
+    press(kDigit0, ShiftKey);
+    press(kDown, ShiftKey);
     EXPECT_EQ(launcher.store.entryshelf[1], 10) << "no shelf 11";
     select(1);
     launcher.store.entryshelf[1] = launcher.store.curshelf = 1;
     events();
-    press(kUp, kShift);
+    press(kUp, ShiftKey);
     EXPECT_EQ(launcher.store.entryshelf[1], 1) << "no shelf 0";
     EXPECT_TRUE(events().empty());
 }
@@ -95,8 +96,8 @@ TEST_F(Keys, ShiftUpAndDownPutTheEntryOnTheShelfTheyAnnounce) {
 TEST_F(Keys, MovesWithoutAnEntryDoNothing) {
     launcher.store.clear();
     for (const auto& [key, shift] :
-         {std::pair{int{'5'}, kShift}, std::pair{kDown, kShift}, std::pair{kLeft, kShift},
-          std::pair{kRight, kNone}, std::pair{kEnter, kNone}, std::pair{int{'A'}, kShift}}) {
+         {std::pair{kDigit5, ShiftKey}, std::pair{kDown, ShiftKey}, std::pair{kLeft, ShiftKey},
+          std::pair{kRight, NoShift}, std::pair{kEnter, NoShift}, std::pair{kA, ShiftKey}}) {
         press(key, shift);
     }
     EXPECT_TRUE(events().empty());
@@ -159,9 +160,9 @@ TEST_F(Keys, EscapeMinimisesEvenDuringALaunch) {
 }
 
 TEST_F(Keys, TheSpaceKeysOpenTheEditor) {
-    press(kSpace, kShift);
-    press(kSpace, kCtrl);
+    press(kSpace, ShiftKey);
+    press(kSpace, CtrlKey);
     press(kSpace);
-    press(kSpace, kShift | kCtrl);
+    press(kSpace, ShiftKey | CtrlKey);
     EXPECT_EQ(editor.opened, 2);
 }

@@ -5,9 +5,11 @@
 
 #include <cmath>
 
+#include "platform/api/keys.h"
 #include "zorvel_fixture.h"
 
 using namespace thezorvel;
+using namespace platform::keys;
 
 namespace {
 
@@ -120,20 +122,20 @@ TEST_F(Template, GamesAreSavedAndLoadedOnlyByPlainNamesInTheProgramFolder) {
 
 TEST_F(Template, TheMainMenuSpeaksItsItemsAndExitEnds) {
     t.menustate = 1;
-    t.menus(13, 0);
-    t.menus(37, 0);
-    t.menus(27, 0);
+    t.menus(kEnter, 0);
+    t.menus(kLeft, 0);
+    t.menus(kEscape, 0);
     EXPECT_EQ(events("speak"),
               (std::vector<std::string>{"0 voice speak \"New game\" async purge",
                                         "0 voice speak \"Exit the game\" async purge",
                                         "0 voice speak \"Exit the game\" async purge"}));
     dialogs.answerCancel();
     t.menuitem = 3;
-    t.menus(13, 0);
+    t.menus(kEnter, 0);
     EXPECT_EQ(events("speak").back(), "0 voice speak \"Canceled.\" async purge");
-    t.orphankeydown(27, 0);
+    t.orphankeydown(kEscape, 0);
     EXPECT_EQ(hidden, 1);
     t.menuitem = 4;
-    scheduler.runHandler([&] { t.menus(13, 0); });
+    scheduler.runHandler([&] { t.menus(kEnter, 0); });
     EXPECT_TRUE(scheduler.ended());
 }

@@ -44,18 +44,18 @@ void LauncherKeys::Form_KeyDown(int KeyCode, int Shift) {
 }
 
 void LauncherKeys::escape(int Shift) {
-    if (Shift == kNone) z_.services().window.minimize();
+    if (Shift == platform::NoShift) z_.services().window.minimize();
     // Ends the program from any depth, also from inside a launch's wait.
-    if (Shift == kShift) z_.services().scheduler.endProgram();
+    if (Shift == platform::ShiftKey) z_.services().scheduler.endProgram();
 }
 
 void LauncherKeys::dispatch(int KeyCode, int Shift) {
     if (KeyCode >= kDigit0 && KeyCode <= kDigit9) return digit(shelfOfDigit(KeyCode), Shift);
-    if (KeyCode >= kLetterA && KeyCode <= kLetterZ) return letter(KeyCode, Shift);
+    if (KeyCode >= kA && KeyCode <= kZ) return letter(KeyCode, Shift);
     switch (KeyCode) {
         case kSpace:
-            if (Shift == kShift) editor_.openWithContents();
-            if (Shift == kCtrl) editor_.openOnSelected();
+            if (Shift == platform::ShiftKey) editor_.openWithContents();
+            if (Shift == platform::CtrlKey) editor_.openOnSelected();
             break;
         case kHome:
         case kEnd:
@@ -83,20 +83,20 @@ void LauncherKeys::dispatch(int KeyCode, int Shift) {
 }
 
 void LauncherKeys::digit(int shelf, int Shift) {
-    if (Shift == kNone) goToShelf(shelf);
-    if (Shift == kShift) moveToShelf(shelf);
+    if (Shift == platform::NoShift) goToShelf(shelf);
+    if (Shift == platform::ShiftKey) moveToShelf(shelf);
 }
 
 void LauncherKeys::arrow(int KeyCode, int Shift) {
     const int direction = KeyCode == kLeft || KeyCode == kUp ? -1 : 1;
     const bool vertical = KeyCode == kUp || KeyCode == kDown;
-    if (Shift == kNone) vertical ? nextShelf(direction) : nextOnShelf(direction);
-    if (Shift == kShift) vertical ? moveOneShelf(direction) : exchange(direction);
+    if (Shift == platform::NoShift) vertical ? nextShelf(direction) : nextOnShelf(direction);
+    if (Shift == platform::ShiftKey) vertical ? moveOneShelf(direction) : exchange(direction);
 }
 
 void LauncherKeys::homeOrEnd(bool home, int Shift) {
-    if (Shift == kNone) firstOrLastOnShelf(home);
-    if (Shift == kCtrl) firstOrLastOfAll(home);
+    if (Shift == platform::NoShift) firstOrLastOnShelf(home);
+    if (Shift == platform::CtrlKey) firstOrLastOfAll(home);
 }
 
 // --- moving the selection ---
@@ -164,12 +164,12 @@ void LauncherKeys::firstOrLastOfAll(bool first) {
 }
 
 void LauncherKeys::letter(int KeyCode, int Shift) {
-    if (Shift != kNone && Shift != kShift) return;
+    if (Shift != platform::NoShift && Shift != platform::ShiftKey) return;
     EntryStore& store = z_.store;
     const int from = store.selected;
     auto matches = [&](int i) {
         return startsWithLetter(store.entryname[i], KeyCode) &&
-               (Shift == kShift || store.entryshelf[i] == store.curshelf);
+               (Shift == platform::ShiftKey || store.entryshelf[i] == store.curshelf);
     };
     int target = 0;
     for (int i = from + 1; i <= store.entrycount && target == 0; ++i)

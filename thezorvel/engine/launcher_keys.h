@@ -5,34 +5,13 @@
 // ending. Escape works at any time, also while a launch waits.
 #pragma once
 
+#include "platform/api/keys.h"
 #include "thezorvel/engine/entry_editing.h"
 #include "thezorvel/engine/launcher.h"
 
 namespace thezorvel {
 
-// Original key codes and the Shift mask of the keys this handler knows.
-namespace keys {
-inline constexpr int kTab = 9;
-inline constexpr int kEnter = 13;
-inline constexpr int kEscape = 27;
-inline constexpr int kSpace = 32;
-inline constexpr int kPageUp = 33;
-inline constexpr int kPageDown = 34;
-inline constexpr int kEnd = 35;
-inline constexpr int kHome = 36;
-inline constexpr int kLeft = 37;
-inline constexpr int kUp = 38;
-inline constexpr int kRight = 39;
-inline constexpr int kDown = 40;
-inline constexpr int kDelete = 46;
-inline constexpr int kDigit0 = 48;
-inline constexpr int kDigit9 = 57;
-inline constexpr int kLetterA = 65;
-inline constexpr int kLetterZ = 90;
-inline constexpr int kNone = 0;
-inline constexpr int kShift = 1;
-inline constexpr int kCtrl = 2;
-}  // namespace keys
+namespace keys = platform::keys;
 
 // What the keys need of the entry editor panel.
 class EditorOpening {

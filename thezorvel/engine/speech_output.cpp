@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "platform/api/keys.h"
 #include "platform/core/key_sending_guard.h"
 #include "platform/core/numbers.h"
 
@@ -15,10 +16,7 @@ constexpr int kLeft = 5;
 constexpr int kTop = 15;
 constexpr int kLineHeight = 40;
 
-// Ctrl+Shift+T: Window-Eyes reads the window title.
-constexpr int kCtrl = 17;
-constexpr int kShift = 16;
-constexpr int kLetterT = 84;
+namespace keys = platform::keys;
 
 // The original runtime's Mid(text, start, length), 1-based.
 std::string mid(const std::string& text, long long start, long long length) {
@@ -131,7 +129,8 @@ void SpeechOutput::showInCaption(const std::string& text, const char* engine) {
 void SpeechOutput::typeReadTitleKey() {
     {
         const platform::KeySendingGuard guard(state_.keysending);
-        attempt([&] { s_.keys.sendChord({kCtrl, kShift, kLetterT}); });
+        // Ctrl+Shift+T: Window-Eyes reads the window title.
+        attempt([&] { s_.keys.sendChord({keys::kCtrl, keys::kShift, keys::kT}); });
         s_.scheduler.doEvents();
     }
     s_.scheduler.doEvents();

@@ -9,6 +9,8 @@ namespace thezorvel {
 
 namespace {
 
+namespace keys = platform::keys;
+
 struct KeyOf {
     int keyCode;
     Qt::Key qtKey;
@@ -18,19 +20,31 @@ struct KeyOf {
 // The keys a player uses in the editor's boxes, buttons and list, with the
 // text each types (unshifted; letters take Shift below).
 constexpr std::array kKeys{
-    KeyOf{8, Qt::Key_Backspace, ""},     KeyOf{9, Qt::Key_Tab, ""},
-    KeyOf{13, Qt::Key_Return, "\r"},     KeyOf{27, Qt::Key_Escape, ""},
-    KeyOf{32, Qt::Key_Space, " "},       KeyOf{33, Qt::Key_PageUp, ""},
-    KeyOf{34, Qt::Key_PageDown, ""},     KeyOf{35, Qt::Key_End, ""},
-    KeyOf{36, Qt::Key_Home, ""},         KeyOf{37, Qt::Key_Left, ""},
-    KeyOf{38, Qt::Key_Up, ""},           KeyOf{39, Qt::Key_Right, ""},
-    KeyOf{40, Qt::Key_Down, ""},         KeyOf{46, Qt::Key_Delete, ""},
-    KeyOf{186, Qt::Key_Semicolon, ";"},  KeyOf{187, Qt::Key_Equal, "="},
-    KeyOf{188, Qt::Key_Comma, ","},      KeyOf{189, Qt::Key_Minus, "-"},
-    KeyOf{190, Qt::Key_Period, "."},     KeyOf{191, Qt::Key_Slash, "/"},
-    KeyOf{192, Qt::Key_QuoteLeft, "`"},  KeyOf{219, Qt::Key_BracketLeft, "["},
-    KeyOf{220, Qt::Key_Backslash, "\\"}, KeyOf{221, Qt::Key_BracketRight, "]"},
-    KeyOf{222, Qt::Key_Apostrophe, "'"},
+    KeyOf{keys::kBackspace, Qt::Key_Backspace, ""},
+    KeyOf{keys::kTab, Qt::Key_Tab, ""},
+    KeyOf{keys::kEnter, Qt::Key_Return, "\r"},
+    KeyOf{keys::kEscape, Qt::Key_Escape, ""},
+    KeyOf{keys::kSpace, Qt::Key_Space, " "},
+    KeyOf{keys::kPageUp, Qt::Key_PageUp, ""},
+    KeyOf{keys::kPageDown, Qt::Key_PageDown, ""},
+    KeyOf{keys::kEnd, Qt::Key_End, ""},
+    KeyOf{keys::kHome, Qt::Key_Home, ""},
+    KeyOf{keys::kLeft, Qt::Key_Left, ""},
+    KeyOf{keys::kUp, Qt::Key_Up, ""},
+    KeyOf{keys::kRight, Qt::Key_Right, ""},
+    KeyOf{keys::kDown, Qt::Key_Down, ""},
+    KeyOf{keys::kDelete, Qt::Key_Delete, ""},
+    KeyOf{keys::kSemicolon, Qt::Key_Semicolon, ";"},
+    KeyOf{keys::kEquals, Qt::Key_Equal, "="},
+    KeyOf{keys::kComma, Qt::Key_Comma, ","},
+    KeyOf{keys::kMinus, Qt::Key_Minus, "-"},
+    KeyOf{keys::kPeriod, Qt::Key_Period, "."},
+    KeyOf{keys::kSlash, Qt::Key_Slash, "/"},
+    KeyOf{keys::kBackquote, Qt::Key_QuoteLeft, "`"},
+    KeyOf{keys::kLeftBracket, Qt::Key_BracketLeft, "["},
+    KeyOf{keys::kBackslash, Qt::Key_Backslash, "\\"},
+    KeyOf{keys::kRightBracket, Qt::Key_BracketRight, "]"},
+    KeyOf{keys::kQuote, Qt::Key_Apostrophe, "'"},
 };
 
 Qt::KeyboardModifiers modifiersOf(int Shift) {
@@ -42,14 +56,15 @@ Qt::KeyboardModifiers modifiersOf(int Shift) {
 }
 
 std::pair<int, QString> qtKeyOf(int KeyCode, int Shift) {
-    if (KeyCode >= 'A' && KeyCode <= 'Z') {
+    if (KeyCode >= keys::kA && KeyCode <= keys::kZ) {
         const char letter =
             static_cast<char>((Shift & platform::ShiftKey) ? KeyCode : KeyCode + 32);
         return {KeyCode, QString(QChar(letter))};
     }
-    if (KeyCode >= '0' && KeyCode <= '9') return {KeyCode, QString(QChar(KeyCode))};
+    if (KeyCode >= keys::kDigit0 && KeyCode <= keys::kDigit9)
+        return {KeyCode, QString(QChar(KeyCode))};
     // Shift+Tab arrives as Backtab, as Qt reports it.
-    if (KeyCode == 9 && (Shift & platform::ShiftKey)) return {Qt::Key_Backtab, QString()};
+    if (KeyCode == keys::kTab && (Shift & platform::ShiftKey)) return {Qt::Key_Backtab, QString()};
     for (const KeyOf& k : kKeys) {
         if (k.keyCode == KeyCode) return {k.qtKey, QString::fromLatin1(k.text)};
     }

@@ -221,7 +221,7 @@ bool EditorHandlers::eventFilter(QObject* watched, QEvent* event) {
 bool EditorHandlers::controlKeyDown(QWidget* control, int KeyCode, int Shift) {
     // Tab keeps to the editor's order and wraps within it.
     if (KeyCode == kTab) {
-        moveFocus(control, (Shift & kShift) == 0);
+        moveFocus(control, (Shift & platform::ShiftKey) == 0);
         return true;
     }
     if (control == f_.List1) {
@@ -243,7 +243,7 @@ bool EditorHandlers::controlKeyDown(QWidget* control, int KeyCode, int Shift) {
 }
 
 void EditorHandlers::tabInto(int Shift) {
-    focusOn((Shift & kShift) ? tabOrder_.back() : tabOrder_.front());
+    focusOn((Shift & platform::ShiftKey) ? tabOrder_.back() : tabOrder_.front());
 }
 
 void EditorHandlers::keyToFocusedControl(int KeyCode, int Shift, bool press) {
@@ -350,9 +350,9 @@ bool EditorHandlers::List1_KeyDown(int KeyCode, int Shift) {
     if (KeyCode != kEnter && KeyCode != kDelete) return false;
     EntryStore& store = z_.store;
     const int highlighted = highlightedSlot();
-    if (KeyCode == kDelete && Shift != kNone) {
+    if (KeyCode == kDelete && Shift != platform::NoShift) {
         // Shift alone removes, and only the entry the user has highlighted.
-        if (Shift == kShift && highlighted != 0) removeHighlighted(highlighted);
+        if (Shift == platform::ShiftKey && highlighted != 0) removeHighlighted(highlighted);
         return true;
     }
     if (highlighted != 0) store.selected = highlighted;

@@ -6,20 +6,6 @@
 namespace turvane {
 namespace {
 
-namespace codes {
-constexpr int kA = 65;
-constexpr int kC = 67;
-constexpr int kD = 68;
-constexpr int kF = 70;
-constexpr int kQ = 81;
-constexpr int kS = 83;
-constexpr int kT = 84;
-constexpr int kV = 86;
-constexpr int kW = 87;
-constexpr int kX = 88;
-constexpr int kZ = 90;
-}  // namespace codes
-
 constexpr std::array<std::string_view, 5> kSpeedNames = {"", "slow.wav", "normal.wav", "fast.wav",
                                                          "blazing.wav"};
 constexpr int kMouseRangeStep = 100;
@@ -30,17 +16,17 @@ void status(KeyServices& services, int KeyCode) {
     PhraseSpeaker say = services.speaker();
     say.interrupt();
     switch (KeyCode) {
-        case codes::kZ:
+        case keys::kZ:
             say.queue("youhave.wav", 12);
             say.number(Int(game.money));
             say.queue("gold.wav", 10);
             break;
-        case codes::kX:
+        case keys::kX:
             say.queue("youhave.wav", 10);
             say.number(game.lives);
             say.queue("livesremaining.wav", 10);
             break;
-        case codes::kC:
+        case keys::kC:
             say.queue("currentlylevel.wav", 12);
             say.number(game.level);
             break;
@@ -74,15 +60,15 @@ void stepSpeed(KeyServices& services, int step) {
 // inside the new area.
 void resizeMouseArea(KeyServices& services, int KeyCode) {
     CursorState& c = services.state.cursor;
-    if (KeyCode == codes::kW && c.mouserange <= kSmallestMouseRange) return;
-    c.mouserange += KeyCode == codes::kQ ? kMouseRangeStep : -kMouseRangeStep;
+    if (KeyCode == keys::kW && c.mouserange <= kSmallestMouseRange) return;
+    c.mouserange += KeyCode == keys::kQ ? kMouseRangeStep : -kMouseRangeStep;
     c.mousexmin = 0;
     c.mouseymin = 0;
     c.mousexmax = c.mouserange;
     c.mouseymax = c.mouserange;
     PhraseSpeaker say = services.speaker();
     say.interrupt();
-    say.queue(KeyCode == codes::kQ ? "zoomout.wav" : "zoomin.wav", 20);
+    say.queue(KeyCode == keys::kQ ? "zoomout.wav" : "zoomin.wav", 20);
 }
 
 }  // namespace
@@ -90,31 +76,31 @@ void resizeMouseArea(KeyServices& services, int KeyCode) {
 KeyFlow controlKeys(KeyServices& services, int KeyCode, int Shift) {
     GameState& state = services.state;
     switch (KeyCode) {
-        case codes::kZ:
-        case codes::kX:
-        case codes::kC:
-        case codes::kV:
+        case keys::kZ:
+        case keys::kX:
+        case keys::kC:
+        case keys::kV:
             status(services, KeyCode);
             return KeyFlow::EndPress;
-        case codes::kA:
+        case keys::kA:
             toggle(services, state.settings.gridoff, "gridoff.wav", "gridon.wav");
             return KeyFlow::EndPress;
-        case codes::kS:
+        case keys::kS:
             toggle(services, state.settings.earningsoff, "earningsoff.wav", "earningson.wav");
             return KeyFlow::EndPress;
-        case codes::kD:
+        case keys::kD:
             toggle(services, state.game.frozen, "gamepaused.wav", "gameunpaused.wav");
             return KeyFlow::EndPress;
-        case codes::kF:
+        case keys::kF:
             // F with Ctrl or Alt held is no key of these.
             if (Shift != 0 && Shift != 1) return KeyFlow::Continue;
             stepSpeed(services, Shift == 0 ? 1 : -1);
             return KeyFlow::EndPress;
-        case codes::kT:
+        case keys::kT:
             services.phrases().letHeadStart();
             return KeyFlow::EndPress;
-        case codes::kQ:
-        case codes::kW:
+        case keys::kQ:
+        case keys::kW:
             resizeMouseArea(services, KeyCode);
             return KeyFlow::EndPress;
         default:

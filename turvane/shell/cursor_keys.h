@@ -7,14 +7,6 @@
 
 namespace turvane {
 
-namespace keys {
-inline constexpr int kCtrl = 17;
-inline constexpr int kLeft = 37;
-inline constexpr int kUp = 38;
-inline constexpr int kRight = 39;
-inline constexpr int kDown = 40;
-}  // namespace keys
-
 // Ctrl, then the four arrow keys, each tested on its own.
 KeyFlow cursorKeys(KeyServices& services, int KeyCode);
 

@@ -7,11 +7,6 @@
 namespace turvane {
 namespace {
 
-namespace codes {
-constexpr int kB = 66;
-constexpr int kG = 71;
-}  // namespace codes
-
 void towerReport(KeyServices& services, const Tower& tower) {
     PhraseSpeaker say = services.speaker();
     say.clear();
@@ -91,11 +86,11 @@ bool towerOrMonsterReport(KeyServices& services) {
 }
 
 KeyFlow detailReports(KeyServices& services, int KeyCode) {
-    if (KeyCode == codes::kG) {
+    if (KeyCode == keys::kG) {
         leadReport(services);
         return KeyFlow::EndPress;
     }
-    if (KeyCode == codes::kB && towerOrMonsterReport(services)) return KeyFlow::EndPress;
+    if (KeyCode == keys::kB && towerOrMonsterReport(services)) return KeyFlow::EndPress;
     return KeyFlow::Continue;
 }
 

@@ -6,32 +6,32 @@
 
 namespace turvane {
 
-Flow saveMenu(Shell& s, KeyPress& key) {
+KeyFlow saveMenu(Shell& s, KeyPress& key) {
     return runOnServices(s, key,
                          [](KeyServices& services, int& code) { return saveMenu(services, code); });
 }
 
-Flow loadMenu(Shell& s, KeyPress& key) {
+KeyFlow loadMenu(Shell& s, KeyPress& key) {
     return runOnServices(s, key,
                          [](KeyServices& services, int& code) { return loadMenu(services, code); });
 }
 
-Flow mapMenu(Shell& s, KeyPress& key) {
+KeyFlow mapMenu(Shell& s, KeyPress& key) {
     return runOnServices(s, key,
                          [](KeyServices& services, int& code) { return mapMenu(services, code); });
 }
 
-Flow gameModeMenu(Shell& s, KeyPress& key) {
+KeyFlow gameModeMenu(Shell& s, KeyPress& key) {
     return runOnServices(
         s, key, [](KeyServices& services, int& code) { return gameModeMenu(services, code); });
 }
 
-Flow topTenMenu(Shell& s, KeyPress& key) {
+KeyFlow topTenMenu(Shell& s, KeyPress& key) {
     return runOnServices(
         s, key, [](KeyServices& services, int& code) { return topTenMenu(services, code); });
 }
 
-Flow difficultyMenu(Shell& s, KeyPress& key) {
+KeyFlow difficultyMenu(Shell& s, KeyPress& key) {
     return runOnServices(
         s, key, [](KeyServices& services, int& code) { return difficultyMenu(services, code); });
 }

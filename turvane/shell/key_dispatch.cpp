@@ -6,7 +6,7 @@ namespace turvane {
 
 namespace {
 
-using KeyBlock = Flow (*)(Shell&, KeyPress&);
+using KeyBlock = KeyFlow (*)(Shell&, KeyPress&);
 
 // The blocks of one press, in their order.
 constexpr std::array<KeyBlock, 18> kBlocks = {
@@ -33,25 +33,25 @@ void openUpgradeMenuOfSelectedTower(MenuPosition& menu) {
 void Form_KeyDown(Shell& s, int KeyCode, int Shift) {
     KeyPress key{KeyCode, Shift};
     for (const KeyBlock block : kBlocks) {
-        if (block(s, key) == Flow::Done) return;
+        if (block(s, key) == KeyFlow::EndPress) return;
     }
 }
 
 // Presses during a blocking wait are dropped, not kept for later.
-Flow waitGate(Shell& s, KeyPress& /*key*/) {
-    return s.wait.waiting() ? Flow::Done : Flow::Next;
+KeyFlow waitGate(Shell& s, KeyPress& /*key*/) {
+    return s.wait.waiting() ? KeyFlow::EndPress : KeyFlow::Continue;
 }
 
 // The first press after a game has ended switches to the main menu and acts there.
-Flow gameOverGate(Shell& s, KeyPress& /*key*/) {
+KeyFlow gameOverGate(Shell& s, KeyPress& /*key*/) {
     if (s.state.game.gamefinished == 1 && s.state.menu.menustate <= menus::kUpgrade) {
         s.state.menu.menustate = menus::kMain;
     }
-    return Flow::Next;
+    return KeyFlow::Continue;
 }
 
-Flow escapeKey(Shell& s, KeyPress& key) {
-    if (key.KeyCode != keycodes::kEscape) return Flow::Next;
+KeyFlow escapeKey(Shell& s, KeyPress& key) {
+    if (key.KeyCode != keys::kEscape) return KeyFlow::Continue;
     MenuPosition& menu = s.state.menu;
     if (menu.menustate == menus::kMain && gameInProgress(s.state)) {
         menu = MenuPosition{menus::kPlaying, 0};  // play resumes silently
@@ -59,40 +59,40 @@ Flow escapeKey(Shell& s, KeyPress& key) {
         s.replaceQueue("mainmenu.wav", 18);
         menu = MenuPosition{menus::kMain, 0};
     }
-    return Flow::Done;
+    return KeyFlow::EndPress;
 }
 
-Flow scoreReport(Shell& s, KeyPress& key) {
-    if (s.state.game.gamefinished != 1 || key.KeyCode == keycodes::kTab ||
-        key.KeyCode == keycodes::kEnter) {
-        return Flow::Next;
+KeyFlow scoreReport(Shell& s, KeyPress& key) {
+    if (s.state.game.gamefinished != 1 || key.KeyCode == keys::kTab ||
+        key.KeyCode == keys::kEnter) {
+        return KeyFlow::Continue;
     }
     s.replaceQueue("yourscoreis.wav", 18);
     s.saynumber(s.state.game.score);
-    return Flow::Done;
+    return KeyFlow::EndPress;
 }
 
 // Neither Tab block wraps menuitem: every menu wraps it into its own range.
-Flow tabKey(Shell& s, KeyPress& key) {
-    if (key.KeyCode != keycodes::kTab || key.Shift != shiftmask::kNone) return Flow::Next;
+KeyFlow tabKey(Shell& s, KeyPress& key) {
+    if (key.KeyCode != keys::kTab || key.Shift != platform::NoShift) return KeyFlow::Continue;
     openUpgradeMenuOfSelectedTower(s.state.menu);
     s.state.menu.menuitem += 1;
-    return Flow::Next;
+    return KeyFlow::Continue;
 }
 
 // -1 stands before the first item.
-Flow shiftTabKey(Shell& s, KeyPress& key) {
-    if (key.KeyCode != keycodes::kTab || key.Shift != shiftmask::kShift) return Flow::Next;
+KeyFlow shiftTabKey(Shell& s, KeyPress& key) {
+    if (key.KeyCode != keys::kTab || key.Shift != platform::ShiftKey) return KeyFlow::Continue;
     MenuPosition& menu = s.state.menu;
     openUpgradeMenuOfSelectedTower(menu);
     menu.menuitem -= 1;
     if (menu.menuitem == 0) menu.menuitem = -1;
-    return Flow::Next;
+    return KeyFlow::Continue;
 }
 
 // In a menu no in-game command runs.
-Flow menuGate(Shell& s, KeyPress& /*key*/) {
-    return inMenu(s.state.menu.menustate) ? Flow::Done : Flow::Next;
+KeyFlow menuGate(Shell& s, KeyPress& /*key*/) {
+    return inMenu(s.state.menu.menustate) ? KeyFlow::EndPress : KeyFlow::Continue;
 }
 
 }  // namespace turvane

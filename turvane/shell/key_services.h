@@ -12,22 +12,11 @@
 #include "platform/api/platform.h"
 #include "turvane/engine/game_sounds.h"
 #include "turvane/engine/game_state.h"
+#include "turvane/shell/key_flow.h"
 #include "turvane/shell/phrase_speaker.h"
 #include "turvane/shell/top_ten_list.h"
 
 namespace turvane {
-
-// How a block leaves a key press: the later blocks see the same key, or the
-// key handler returns at once.
-enum class KeyFlow { Continue, EndPress };
-
-// The original key codes the blocks test.
-namespace keys {
-inline constexpr int kBackspace = 8;
-inline constexpr int kTab = 9;
-inline constexpr int kEnter = 13;
-inline constexpr int kSpace = 32;
-}  // namespace keys
 
 struct KeyServices {
     GameState& state;

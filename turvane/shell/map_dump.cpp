@@ -7,8 +7,6 @@
 namespace turvane {
 namespace {
 
-constexpr int kBackquote = 192;
-
 constexpr const char* kTitle = "Text read out of the current game";
 constexpr const char* kLegend[] = {
     "L = Land that can be built upon",
@@ -84,7 +82,7 @@ std::optional<std::string> writeMapDump(const GameState& state, const std::strin
 }
 
 KeyFlow mapDumpKey(KeyServices& services, int KeyCode) {
-    if (KeyCode != kBackquote) return KeyFlow::Continue;
+    if (KeyCode != keys::kBackquote) return KeyFlow::Continue;
     const std::string path = services.platform.process.programFolder() + "/" + kMapDumpFile;
     const bool written = !writeMapDump(services.state, path).has_value();
     // The acknowledgement is the life-lost sound; a failed write is told in

@@ -8,12 +8,6 @@
 namespace turvane {
 namespace {
 
-namespace codes {
-constexpr int kOne = 49;
-constexpr int kE = 69;
-constexpr int kR = 82;
-}  // namespace codes
-
 struct Phrase {
     std::string_view file;
     int ticks = 0;
@@ -171,19 +165,19 @@ void columnReport(KeyServices& services) {
 }
 
 KeyFlow mapReports(KeyServices& services, int KeyCode, int Shift) {
-    if (KeyCode == codes::kE && Shift == 0) {
+    if (KeyCode == keys::kE && Shift == 0) {
         pathEnds(services);
         return KeyFlow::EndPress;
     }
-    if (KeyCode == codes::kE && Shift == 1) {
+    if (KeyCode == keys::kE && Shift == 1) {
         pathWalk(services);
         return KeyFlow::EndPress;
     }
-    if (KeyCode == codes::kR) {
+    if (KeyCode == keys::kR) {
         towerTiles(services);
         return KeyFlow::EndPress;
     }
-    if (KeyCode == codes::kOne) {
+    if (KeyCode == keys::kDigit1) {
         // The queue is emptied whatever the modifiers; with Ctrl or Alt held
         // nothing more is said.
         services.phrases().clear();

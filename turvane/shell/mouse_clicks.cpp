@@ -41,7 +41,7 @@ void Form_DblClick(Shell& s) {
     if (s.wait.waiting()) return;
     reopenMenuBeforeClick(s);
     if (!menus::isInGame(s.state.menu.menustate)) return;
-    Form_KeyDown(s, keycodes::kEnter, shiftmask::kNone);
+    Form_KeyDown(s, keys::kEnter, platform::NoShift);
 }
 
 }  // namespace turvane

@@ -9,17 +9,19 @@
 
 namespace turvane {
 
-Flow ctrlAndArrowKeys(Shell& s, KeyPress& key) {
+KeyFlow ctrlAndArrowKeys(Shell& s, KeyPress& key) {
     return runOnServices(
         s, key, [](KeyServices& services, int& code) { return cursorKeys(services, code); });
 }
 
-Flow letterAndDigitCommands(Shell& s, KeyPress& key) {
+KeyFlow letterAndDigitCommands(Shell& s, KeyPress& key) {
     KeyServices services = keyServices(s);
-    if (controlKeys(services, key.KeyCode, key.Shift) == KeyFlow::EndPress) return Flow::Done;
-    if (mapReports(services, key.KeyCode, key.Shift) == KeyFlow::EndPress) return Flow::Done;
-    if (mapDumpKey(services, key.KeyCode) == KeyFlow::EndPress) return Flow::Done;
-    return asFlow(detailReports(services, key.KeyCode));
+    if (controlKeys(services, key.KeyCode, key.Shift) == KeyFlow::EndPress ||
+        mapReports(services, key.KeyCode, key.Shift) == KeyFlow::EndPress ||
+        mapDumpKey(services, key.KeyCode) == KeyFlow::EndPress) {
+        return KeyFlow::EndPress;
+    }
+    return detailReports(services, key.KeyCode);
 }
 
 }  // namespace turvane

@@ -1,5 +1,4 @@
-// The services of the menu and play blocks, taken from the shell, and their
-// way of leaving a press in the shell's terms.
+// The services of the menu and play blocks, taken from the shell.
 #pragma once
 
 #include "turvane/shell/key_blocks.h"
@@ -11,16 +10,12 @@ namespace turvane {
 // folder when the program is started from it.
 KeyServices keyServices(Shell& shell);
 
-inline Flow asFlow(KeyFlow flow) {
-    return flow == KeyFlow::EndPress ? Flow::Done : Flow::Next;
-}
-
 // Runs a block written on the key services as a block of the shell's key
 // dispatch: `block(services, keyCode)` returns a KeyFlow.
 template <typename Block>
-Flow runOnServices(Shell& shell, KeyPress& key, Block block) {
+KeyFlow runOnServices(Shell& shell, KeyPress& key, Block block) {
     KeyServices services = keyServices(shell);
-    return asFlow(block(services, key.KeyCode));
+    return block(services, key.KeyCode);
 }
 
 }  // namespace turvane

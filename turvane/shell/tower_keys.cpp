@@ -6,7 +6,7 @@
 
 namespace turvane {
 
-Flow towerKeys(Shell& s, KeyPress& key) {
+KeyFlow towerKeys(Shell& s, KeyPress& key) {
     return runOnServices(
         s, key, [](KeyServices& services, int& code) { return towerBlocks(services, code); });
 }

@@ -6,7 +6,7 @@
 
 namespace turvane {
 
-Flow waveKeys(Shell& s, KeyPress& key) {
+KeyFlow waveKeys(Shell& s, KeyPress& key) {
     return runOnServices(
         s, key, [](KeyServices& services, int& code) { return waveBlocks(services, code); });
 }

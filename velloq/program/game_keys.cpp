@@ -11,26 +11,17 @@ namespace velloq {
 
 namespace {
 
-constexpr int kEnter = 13;
-constexpr int kSpace = 32;
-constexpr int kLeftArrow = 37;
-constexpr int kUpArrow = 38;
-constexpr int kRightArrow = 39;
-constexpr int kDownArrow = 40;
-constexpr int kNoModifier = 0;
-constexpr int kShiftOnly = 1;
-
 bool isArrow(int KeyCode) {
-    return KeyCode >= kLeftArrow && KeyCode <= kDownArrow;
+    return KeyCode >= keys::kLeft && KeyCode <= keys::kDown;
 }
 
 int arrowDirection(int KeyCode) {
     switch (KeyCode) {
-        case kLeftArrow:
+        case keys::kLeft:
             return kLeft;
-        case kRightArrow:
+        case keys::kRight:
             return kRight;
-        case kUpArrow:
+        case keys::kUp:
             return kUp;
         default:
             return kDown;
@@ -40,38 +31,38 @@ int arrowDirection(int KeyCode) {
 }  // namespace
 
 bool VelloqWindow::gameKeys(int KeyCode, int Shift) {
-    const bool letter = KeyCode >= 'A' && KeyCode <= 'Z';
-    const bool digit = KeyCode >= '0' && KeyCode <= '9';
-    if (letter && Shift == kShiftOnly) columnKey(KeyCode);
-    if (digit && Shift == kShiftOnly) rowKey(KeyCode);
-    if (KeyCode == 'Z') sayit("tick " + std::to_string(st().clock.tick));
-    if (KeyCode == 'X') {
+    const bool letter = KeyCode >= keys::kA && KeyCode <= keys::kZ;
+    const bool digit = KeyCode >= keys::kDigit0 && KeyCode <= keys::kDigit9;
+    if (letter && Shift == platform::ShiftKey) columnKey(KeyCode);
+    if (digit && Shift == platform::ShiftKey) rowKey(KeyCode);
+    if (KeyCode == keys::kZ) sayit("tick " + std::to_string(st().clock.tick));
+    if (KeyCode == keys::kX) {
         const int t = st().clock.tick;
         const int c = st().selves.selfcount;
         st().cursor.cursorx = st().selves.selfx[t][c];
         st().cursor.cursory = st().selves.selfy[t][c];
         game_.saycell();
     }
-    if ((KeyCode == 'D' || KeyCode == 'F') && !messageKey(KeyCode)) return false;
-    if (KeyCode == 'C') game_.recheck();
-    if (isArrow(KeyCode) && Shift == kNoModifier) cursorKey(KeyCode);
-    if (isArrow(KeyCode) && Shift == kShiftOnly && !game_.step(arrowDirection(KeyCode))) {
+    if ((KeyCode == keys::kD || KeyCode == keys::kF) && !messageKey(KeyCode)) return false;
+    if (KeyCode == keys::kC) game_.recheck();
+    if (isArrow(KeyCode) && Shift == platform::NoShift) cursorKey(KeyCode);
+    if (isArrow(KeyCode) && Shift == platform::ShiftKey && !game_.step(arrowDirection(KeyCode))) {
         return false;
     }
-    if (KeyCode == kSpace && !timeJumpKey()) return false;
-    if (KeyCode == kEnter && !game_.wait()) return false;
+    if (KeyCode == keys::kSpace && !timeJumpKey()) return false;
+    if (KeyCode == keys::kEnter && !game_.wait()) return false;
     return true;
 }
 
 void VelloqWindow::columnKey(int KeyCode) {
-    const int column = KeyCode - 'A' + 1;
+    const int column = KeyCode - keys::kA + 1;
     if (st().map.mapw < column) return;
     st().cursor.cursorx = column;
     game_.saycell();
 }
 
 void VelloqWindow::rowKey(int KeyCode) {
-    const int row = KeyCode == '0' ? 10 : KeyCode - '0';
+    const int row = KeyCode == keys::kDigit0 ? 10 : KeyCode - keys::kDigit0;
     const int maph = st().map.maph;
     if (maph < row) return;
     // A second press of the same digit goes ten rows further down.
@@ -85,7 +76,7 @@ bool VelloqWindow::messageKey(int KeyCode) {
     MessageList& list = st().list1;
     const int rows = static_cast<int>(list.rows.size());
     if (rows == 0) return false;
-    if (KeyCode == 'D') {
+    if (KeyCode == keys::kD) {
         list.selected = list.selected <= 0 || list.selected >= rows ? rows - 1 : list.selected - 1;
     } else {
         list.selected = list.selected < 0 || list.selected >= rows - 1 ? 0 : list.selected + 1;
@@ -97,10 +88,10 @@ bool VelloqWindow::messageKey(int KeyCode) {
 void VelloqWindow::cursorKey(int KeyCode) {
     Cursor& c = st().cursor;
     const MapGrid& m = st().map;
-    if (KeyCode == kLeftArrow && c.cursorx > 1) --c.cursorx;
-    if (KeyCode == kRightArrow && c.cursorx < m.mapw) ++c.cursorx;
-    if (KeyCode == kUpArrow && c.cursory > 1) --c.cursory;
-    if (KeyCode == kDownArrow && c.cursory < m.maph) ++c.cursory;
+    if (KeyCode == keys::kLeft && c.cursorx > 1) --c.cursorx;
+    if (KeyCode == keys::kRight && c.cursorx < m.mapw) ++c.cursorx;
+    if (KeyCode == keys::kUp && c.cursory > 1) --c.cursory;
+    if (KeyCode == keys::kDown && c.cursory < m.maph) ++c.cursory;
     game_.saycell();
 }
 

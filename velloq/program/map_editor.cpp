@@ -1,10 +1,12 @@
 #include "velloq/program/map_editor.h"
 
+#include "platform/api/keys.h"
+
 namespace velloq {
 
 namespace {
 
-constexpr int kShiftMask = 1;
+namespace keys = platform::keys;
 
 // Key 3, 4, 5, 6 place a character facing up, down, left, right.
 bool placeCharacter(State& s, int facing) {
@@ -31,28 +33,28 @@ void placeStart(State& s) {
 bool editTileKey(State& s, int KeyCode, int Shift) {
     int& tile = s.map.tiles[s.cursor.cursorx][s.cursor.cursory];
     switch (KeyCode) {
-        case '1':
+        case keys::kDigit1:
             tile = kFloor;
             return true;
-        case '2':
+        case keys::kDigit2:
             tile = kWall;
             return true;
-        case '3':
-        case '4':
-        case '5':
-        case '6':
-            placeCharacter(s, KeyCode - '3' + kUp);
+        case keys::kDigit3:
+        case keys::kDigit4:
+        case keys::kDigit5:
+        case keys::kDigit6:
+            placeCharacter(s, KeyCode - keys::kDigit3 + kUp);
             return true;
-        case '7':
+        case keys::kDigit7:
             placeStart(s);
             return true;
-        case '8':
-            tile = (Shift & kShiftMask) ? kOpenDoor : kClosedDoor;
+        case keys::kDigit8:
+            tile = (Shift & platform::ShiftKey) ? kOpenDoor : kClosedDoor;
             return true;
-        case '9':
+        case keys::kDigit9:
             tile = kComputer;
             return true;
-        case '0':
+        case keys::kDigit0:
             tile = kSwitch;
             return true;
         default:

@@ -11,16 +11,6 @@ namespace velloq {
 
 namespace {
 
-constexpr int kTab = 9;
-constexpr int kEnter = 13;
-constexpr int kEscape = 27;
-constexpr int kPageUp = 33;
-constexpr int kPageDown = 34;
-constexpr int kLeftArrow = 37;
-constexpr int kUpArrow = 38;
-constexpr int kRightArrow = 39;
-constexpr int kDownArrow = 40;
-
 enum MenuLevel : int { InGame = 0, MainMenu = 1, HelpPages = 2, BackStory = 3, MissionChoice = 4 };
 enum MainItem : int { HowToPlay = 1, PlayTheGame = 2, SaveGame = 3, LoadGame = 4, ExitGame = 5 };
 
@@ -28,16 +18,16 @@ enum MainItem : int { HowToPlay = 1, PlayTheGame = 2, SaveGame = 3, LoadGame = 4
 
 bool VelloqWindow::everyStateKey(int KeyCode) {
     switch (KeyCode) {
-        case kTab:
+        case keys::kTab:
             changeSpeechMode();
             return true;
-        case kPageUp:
+        case keys::kPageUp:
             changeRate(+1);
             return false;
-        case kPageDown:
+        case keys::kPageDown:
             changeRate(-1);
             return false;
-        case kEscape:
+        case keys::kEscape:
             break;
         default:
             return false;
@@ -89,13 +79,14 @@ void VelloqWindow::changeRate(int step) {
 
 void VelloqWindow::menuKey(int KeyCode) {
     MissionFlow& f = flow();
-    if (KeyCode == kDownArrow || KeyCode == kRightArrow) ++f.menuitem;
-    if (KeyCode == kUpArrow || KeyCode == kLeftArrow) --f.menuitem;
+    if (KeyCode == keys::kDown || KeyCode == keys::kRight) ++f.menuitem;
+    if (KeyCode == keys::kUp || KeyCode == keys::kLeft) --f.menuitem;
     // In these menus Enter on no item only lands on the first one.
-    const bool landsOnFirst = f.menustate != BackStory && KeyCode == kEnter && f.menuitem == 0;
+    const bool landsOnFirst =
+        f.menustate != BackStory && KeyCode == keys::kEnter && f.menuitem == 0;
     if (landsOnFirst) {
         f.menuitem = 1;
-        KeyCode = kTab;
+        KeyCode = keys::kTab;
     }
     switch (f.menustate) {
         case MainMenu:
@@ -132,9 +123,9 @@ void VelloqWindow::mainMenuKey(int KeyCode) {
     wrapMenuItem(kMainMenuLast);
     // There is nothing to save while no mission is loaded.
     if (f.mission == 0 && f.menuitem == SaveGame) {
-        f.menuitem = KeyCode == kDownArrow || KeyCode == kRightArrow ? LoadGame : PlayTheGame;
+        f.menuitem = KeyCode == keys::kDown || KeyCode == keys::kRight ? LoadGame : PlayTheGame;
     }
-    if (KeyCode != kEnter) {
+    if (KeyCode != keys::kEnter) {
         sayit(mainMenuItem(f.menuitem));
         return;
     }
@@ -162,12 +153,12 @@ void VelloqWindow::mainMenuKey(int KeyCode) {
 
 void VelloqWindow::helpMenuKey(int KeyCode) {
     MissionFlow& f = flow();
-    if (KeyCode == kEscape) {
+    if (KeyCode == keys::kEscape) {
         toMainMenu();
         return;
     }
     wrapMenuItem(kHelpMenuLast);
-    if (KeyCode == kEnter && f.menuitem == kHelpMenuLast) {
+    if (KeyCode == keys::kEnter && f.menuitem == kHelpMenuLast) {
         toMainMenu();
         return;
     }
@@ -177,13 +168,13 @@ void VelloqWindow::helpMenuKey(int KeyCode) {
 void VelloqWindow::backStoryKey(int KeyCode) {
     // Escape reaches the story only while no game is loaded: there is no
     // game to return to, so it goes back to the choice.
-    if (KeyCode == kEscape) {
+    if (KeyCode == keys::kEscape) {
         flow().menustate = MissionChoice;
         flow().menuitem = 0;
         sayit("Choose your mission");
         return;
     }
-    if (KeyCode == kEnter) {
+    if (KeyCode == keys::kEnter) {
         beginMission();
         return;
     }
@@ -196,7 +187,7 @@ void VelloqWindow::backStoryKey(int KeyCode) {
 void VelloqWindow::missionMenuKey(int KeyCode) {
     MissionFlow& f = flow();
     wrapMenuItem(kMissionMenuLast);
-    if (KeyCode != kEnter) {
+    if (KeyCode != keys::kEnter) {
         sayit(missionMenuItem(f.menuitem));
         return;
     }

@@ -2,15 +2,14 @@
 
 #include <algorithm>
 
+#include "platform/api/keys.h"
 #include "platform/core/key_sending_guard.h"
 
 namespace velloq {
 
 namespace {
 
-constexpr int kCtrl = 17;
-constexpr int kShift = 16;
-constexpr int kLetterT = 84;
+namespace keys = platform::keys;
 
 }  // namespace
 
@@ -54,7 +53,7 @@ void SpeechOutput::typeReadCaptionKeystroke() {
         // synth drops them on arrival); keys pressed meanwhile are ignored
         // while the guard holds.
         platform::KeySendingGuard guard(keysending);
-        p_.keys.sendChord({kCtrl, kShift, kLetterT});
+        p_.keys.sendChord({keys::kCtrl, keys::kShift, keys::kT});
         p_.scheduler.doEvents();
     }
     p_.scheduler.doEvents();

@@ -13,10 +13,6 @@ namespace velloq {
 namespace {
 
 constexpr const char* kProgramName = "velloq";
-constexpr int kCtrlKey = 17;
-constexpr int kShiftKey = 16;
-constexpr int kAltKey = 18;
-constexpr int kOemKey = 233;  // a key some keyboards send on their own
 
 }  // namespace
 
@@ -138,11 +134,11 @@ void VelloqWindow::Form_Activate() {
 void VelloqWindow::Form_KeyDown(int KeyCode, int Shift) {
     // Keys pressed while sayit types the screen-reader keystroke.
     if (speech_.keysending == 1) return;
-    if (KeyCode == kCtrlKey) {
+    if (KeyCode == keys::kCtrl) {
         sayit("");
         return;
     }
-    if (KeyCode == kOemKey || KeyCode == kAltKey || KeyCode == kShiftKey) return;
+    if (KeyCode == keys::kOemExtra || KeyCode == keys::kAlt || KeyCode == keys::kShift) return;
     if (everyStateKey(KeyCode)) return;
     if (flow().menustate != 0) {
         menuKey(KeyCode);

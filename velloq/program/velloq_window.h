@@ -7,6 +7,7 @@
 
 #include "common/blocking_wait.h"
 #include "common/sound_slots.h"
+#include "platform/api/keys.h"
 #include "platform/api/platform.h"
 #include "platform/qt/program_window.h"
 #include "velloq/engine/game.h"
@@ -16,6 +17,8 @@
 #include "velloq/program/startup_log.h"
 
 namespace velloq {
+
+namespace keys = platform::keys;
 
 // Where the menus stand beyond the engine's menustate and menuitem.
 struct MenuChoice {

@@ -181,7 +181,7 @@ TEST_F(DesktopTest, StartLoadsShowsAndActivates) {
 }
 
 TEST_F(DesktopTest, APlacementGivesAMouseMoveWithTheNextEventsOnlyWhenItMoves) {
-    desktop.keyDown(16, 1);  // Shift held: mouse events carry it
+    desktop.keyDown(keys::kShift, ShiftKey);  // Shift held: mouse events carry it
     desktop.buttonDown(2);
     pointer.setPosition(2000, -5);
     EXPECT_EQ(pointer.position().x, 1023);

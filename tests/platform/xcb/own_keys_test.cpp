@@ -4,6 +4,7 @@
 #include <QKeyEvent>
 #include <QPointer>
 
+#include "platform/api/keys.h"
 #include "platform/real/xtest_key_synth.h"
 #include "tests/platform/xcb/x_window_test.h"
 
@@ -13,6 +14,8 @@
 
 namespace platform {
 namespace {
+
+using namespace platform::keys;
 
 struct ActiveWindow : WindowServices {
     void setCaption(const std::string&) override {}
@@ -59,7 +62,7 @@ TEST_F(XWindowTest, TypedChordsNeverReachTheHandlersWhicheverWayTheyComeBack) {
         // after the program does.
         if (layer) app_->installEventFilter(&holding);
         window_->events.clear();
-        ASSERT_TRUE(keys.sendChord({17, 16, 84}));
+        ASSERT_TRUE(keys.sendChord({kCtrl, kShift, kT}));
         key(XK_z, true);
         key(XK_z, false);
         const std::vector<std::string>& events = window_->events;

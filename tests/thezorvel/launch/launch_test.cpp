@@ -84,7 +84,7 @@ class Launch : public zorvel_test::ZorvelFixture {
     // Enter on an entry, then what the started program recorded.
     std::vector<std::string> launch(int index) {
         z.store.selected = index;
-        launcherKeys.Form_KeyDown(thezorvel::keys::kEnter, thezorvel::keys::kNone);
+        launcherKeys.Form_KeyDown(thezorvel::keys::kEnter, platform::NoShift);
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
         while (!fs::exists(record) && std::chrono::steady_clock::now() < deadline)
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
@@ -143,7 +143,7 @@ TEST_F(Launch, AScriptWithoutAnInterpreterLineRunsWithTheShellInItsFolder) {
 
 TEST_F(Launch, AMissingProgramSaysErrorAndTheKeysWorkAfterwards) {
     z.store.selected = 4;
-    launcherKeys.Form_KeyDown(thezorvel::keys::kEnter, thezorvel::keys::kNone);
+    launcherKeys.Form_KeyDown(thezorvel::keys::kEnter, platform::NoShift);
     const std::vector<std::string> played{sound.log.begin(), sound.log.end()};
     EXPECT_NE(
         std::find(played.begin(), played.end(), "2 load " + folder.file("sounds/menu/enter.wav")),
@@ -155,7 +155,7 @@ TEST_F(Launch, AMissingProgramSaysErrorAndTheKeysWorkAfterwards) {
     EXPECT_EQ(events("\"Error\""),
               (std::vector<std::string>{"1500 voice speak \"Error\" async purge"}));
     EXPECT_EQ(z.speech.state().keysending, 0);
-    launcherKeys.Form_KeyDown(thezorvel::keys::kPageUp, thezorvel::keys::kNone);
+    launcherKeys.Form_KeyDown(thezorvel::keys::kPageUp, platform::NoShift);
     EXPECT_EQ(
         events("speak"),
         (std::vector<std::string>{"1500 voice speak \"Sapi rate changed to 3.\" async purge"}));

@@ -35,8 +35,8 @@ class EditorScreen : public platform::test::WithQtApp, public zorvel_test::Zorve
         events();
         zorvel->show();
         zorvel->resize(size);
-        zorvel->deliverKeyDown(keys::kSpace, keys::kCtrl);
-        zorvel->deliverKeyUp(keys::kSpace, keys::kCtrl);
+        zorvel->deliverKeyDown(keys::kSpace, platform::CtrlKey);
+        zorvel->deliverKeyUp(keys::kSpace, platform::CtrlKey);
         settle();
         const QImage shot = QGuiApplication::primaryScreen()->grabWindow(zorvel->winId()).toImage();
         shot.save(QString::fromStdString("editor_" + std::to_string(size.width()) + "x" +

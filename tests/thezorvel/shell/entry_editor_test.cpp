@@ -12,6 +12,7 @@
 
 using namespace thezorvel;
 using namespace thezorvel::keys;
+using namespace platform;
 
 namespace {
 
@@ -29,7 +30,7 @@ class Editor : public platform::test::WithQtApp, public zorvel_test::ZorvelFixtu
         zorvel->deliverLoad();
         events();
     }
-    void press(int KeyCode, int Shift = kNone) {
+    void press(int KeyCode, int Shift = NoShift) {
         zorvel->deliverKeyDown(KeyCode, Shift);
         zorvel->deliverKeyUp(KeyCode, Shift);
     }
@@ -58,7 +59,7 @@ class Editor : public platform::test::WithQtApp, public zorvel_test::ZorvelFixtu
 
 TEST_F(Editor, EveryControlSpeaksAsItTakesTheFocusInTabOrder) {
     start();
-    press(kSpace, kCtrl);
+    press(kSpace, CtrlKey);
     EXPECT_EQ(spoken(), (std::vector<std::string>{"edit", "Entry name"}));
     EXPECT_EQ(focused(), f().Text1);
     tabs(13);
@@ -70,14 +71,14 @@ TEST_F(Editor, EveryControlSpeaksAsItTakesTheFocusInTabOrder) {
                   "Wav path (played when program is launched)", "Browse for Wav", "Set shelf",
                   "Name will be read", "MP3 will loop", "Update", "Entry name"}))
         << "the list says nothing itself, and Tab wraps";
-    press(kTab, kShift);
+    press(kTab, ShiftKey);
     EXPECT_EQ(focused(), f().List1);
 }
 
 TEST_F(Editor, ScreenReaderModesShowTheLabelInAnEmptyBoxInstead) {
     folder.write("progress2.ini", " 1 \r\n 2 \r\n\r\n");
     start();
-    press(kSpace, kShift);  // the editor as it stands: empty boxes
+    press(kSpace, ShiftKey);  // the editor as it stands: empty boxes
     press(kTab);
     EXPECT_EQ(focused(), f().Text1);
     EXPECT_EQ(EntryEditor::text(f().Text1), "Entry name");
@@ -94,7 +95,7 @@ TEST_F(Editor, ScreenReaderModesShowTheLabelInAnEmptyBoxInstead) {
 
 TEST_F(Editor, ASaveIsRefusedWithoutANameOrAPathAndTheFocusGoesThere) {
     start();
-    press(kSpace, kShift);
+    press(kSpace, ShiftKey);
     events();
     f().Command4->setFocus();
     press(kEnter);
@@ -111,7 +112,7 @@ TEST_F(Editor, ASaveIsRefusedWithoutANameOrAPathAndTheFocusGoesThere) {
 
 TEST_F(Editor, AddingStoresTheBoxesOnTheShelfShownAndStaysForTheNext) {
     start();
-    press(kSpace, kShift);
+    press(kSpace, ShiftKey);
     type(f().Text1, "Racer");
     type(f().Text2, "/games/racer");
     dialogs.answer("10");
@@ -132,8 +133,8 @@ TEST_F(Editor, AddingStoresTheBoxesOnTheShelfShownAndStaysForTheNext) {
 
 TEST_F(Editor, AnUpdateWritesItsEntryThenTheEditorAddsAgain) {
     start();
-    press('2');  // shelf 2: Beta, whose name is kept silent and whose MP3 plays once
-    press(kSpace, kCtrl);
+    press(kDigit2);  // shelf 2: Beta, whose name is kept silent and whose MP3 plays once
+    press(kSpace, CtrlKey);
     EXPECT_EQ(spoken(), (std::vector<std::string>{"edit", "Name is kept silent",
                                                   "MP3 plays only once", "Entry name"}))
         << "the check boxes speak when the editor sets them";
@@ -152,7 +153,7 @@ TEST_F(Editor, AnUpdateWritesItsEntryThenTheEditorAddsAgain) {
 
 TEST_F(Editor, AnUpdateGoesToTheEntryItOpenedOnWhateverIsSelectedSince) {
     start();
-    press(kSpace, kCtrl);  // Alpha, slot 1
+    press(kSpace, CtrlKey);  // Alpha, slot 1
     f().List1->setFocus();
     highlight(4);
     press(kDelete);  // selects Delta, only telling how to remove it
@@ -165,10 +166,10 @@ TEST_F(Editor, AnUpdateGoesToTheEntryItOpenedOnWhateverIsSelectedSince) {
 
 TEST_F(Editor, AnUpdateWhoseEntryWasRemovedIsRefused) {
     start();
-    press(kSpace, kCtrl);  // Alpha
+    press(kSpace, CtrlKey);  // Alpha
     f().List1->setFocus();
     highlight(1);
-    press(kDelete, kShift);
+    press(kDelete, ShiftKey);
     events();
     type(f().Text1, "Alpha");  // still in the boxes
     type(f().Text2, "/bin/Alpha");
@@ -182,7 +183,7 @@ TEST_F(Editor, AnUpdateWhoseEntryWasRemovedIsRefused) {
 
 TEST_F(Editor, SetShelfTakesAWholeShelfOrSaysCanceled) {
     start();
-    press(kSpace, kShift);
+    press(kSpace, ShiftKey);
     struct Case {
         const char* answer;
         const char* label;
@@ -206,18 +207,18 @@ TEST_F(Editor, SetShelfTakesAWholeShelfOrSaysCanceled) {
 
 TEST_F(Editor, ShiftDeleteRemovesTheHighlightedEntryOnly) {
     start();
-    press(kSpace, kShift);
+    press(kSpace, ShiftKey);
     EXPECT_EQ(f().List1->currentRow(), 0) << "the selected entry's row is highlighted";
     f().List1->setCurrentRow(-1);
     f().List1->setFocus();
     events();
-    press(kDelete, kShift);
-    press(kDelete, kShift | kCtrl);
+    press(kDelete, ShiftKey);
+    press(kDelete, ShiftKey | CtrlKey);
     EXPECT_EQ(store().entrycount, 5) << "nothing highlighted, or Ctrl held: nothing removed";
     highlight(3);
-    press(kDelete, kShift | kCtrl);
+    press(kDelete, ShiftKey | CtrlKey);
     EXPECT_EQ(store().entrycount, 5);
-    press(kDelete, kShift);
+    press(kDelete, ShiftKey);
     EXPECT_EQ(store().entrycount, 4);
     EXPECT_EQ(listLine(store(), 3), "Delta (4) /bin/Delta ");
     EXPECT_EQ(listLine(store(), 4), "Omega (10) /bin/Omega ");
@@ -232,7 +233,7 @@ TEST_F(Editor, ShiftDeleteRemovesTheHighlightedEntryOnly) {
 TEST_F(Editor, ListRowsStandForSlotsByPositionEvenWhenTheirLinesAreAlike) {
     writeShelf(" 2 \r\n" + entryLines("Twin", 1, "") + entryLines("Twin", 1, ""));
     start();
-    press(kSpace, kShift);
+    press(kSpace, ShiftKey);
     f().List1->setFocus();
     highlight(1);
     press(kEnter);
@@ -246,7 +247,7 @@ TEST_F(Editor, ListRowsStandForSlotsByPositionEvenWhenTheirLinesAreAlike) {
 TEST_F(Editor, WithoutEntriesTheEditorOpensOnANewOne) {
     writeShelf(" 0 \r\n");
     start();
-    press(kSpace, kCtrl);
+    press(kSpace, CtrlKey);
     EXPECT_EQ(f().caption(f().Command4), kAddCaption);
     EXPECT_EQ(f().Label5->text().toStdString(), "Place on shelf: 1");
     EXPECT_EQ(focused(), f().Text1);
@@ -261,14 +262,14 @@ TEST_F(Editor, EscapeClosesFromEveryBoxButtonAndTheListButNotACheckBox) {
           static_cast<QWidget*>(f().Command2), static_cast<QWidget*>(f().Command3),
           static_cast<QWidget*>(f().Command4), static_cast<QWidget*>(f().Command5),
           static_cast<QWidget*>(f().List1)}) {
-        press(kSpace, kShift);
+        press(kSpace, ShiftKey);
         control->setFocus();
         press(kEscape);
         EXPECT_FALSE(f().shown()) << control->objectName().toStdString();
         EXPECT_FALSE(window.minimized) << "the launcher's Escape was not reached";
     }
     for (QCheckBox* check : {f().Check1, f().Check2}) {
-        press(kSpace, kShift);
+        press(kSpace, ShiftKey);
         check->setFocus();
         press(kEscape);
         EXPECT_TRUE(f().shown());
@@ -278,7 +279,7 @@ TEST_F(Editor, EscapeClosesFromEveryBoxButtonAndTheListButNotACheckBox) {
 
 TEST_F(Editor, ClosingPlaysTheShelfSoundAndFadesTheSelectedPreviewIn) {
     start();
-    press(kSpace, kShift);
+    press(kSpace, ShiftKey);
     events();
     f().Text1->setFocus();
     press(kEscape);
@@ -292,7 +293,7 @@ TEST_F(Editor, ClosingPlaysTheShelfSoundAndFadesTheSelectedPreviewIn) {
 
 TEST_F(Editor, KeysTheControlsLeaveNeverReachTheLauncher) {
     start();
-    press(kSpace, kShift);
+    press(kSpace, ShiftKey);
     f().Text1->setFocus();
     events();
     const int rate = zorvel->launcher().speech.state().sapirate;
@@ -311,7 +312,7 @@ TEST_F(Editor, KeysTheControlsLeaveNeverReachTheLauncher) {
 
 TEST_F(Editor, AFileDroppedOnTheWindowOpensTheEditorOnANewEntry) {
     start();
-    press(kSpace, kCtrl);  // in update mode on Alpha, the focus in the name box
+    press(kSpace, CtrlKey);  // in update mode on Alpha, the focus in the name box
     press(kEscape);
     events();
     zorvel->deliverDrop("", {"/games/Space Racer.exe"});
@@ -333,7 +334,7 @@ TEST_F(Editor, AFileDroppedOnTheWindowOpensTheEditorOnANewEntry) {
 
 TEST_F(Editor, AFileDroppedOnAPathBoxFillsItSilently) {
     start();
-    press(kSpace, kShift);
+    press(kSpace, ShiftKey);
     events();
     zorvel->deliverDrop("Text4", {"/music/a.mp3", "\"/music/b.mp3\""});
     zorvel->deliverDrop("Text2", {"/games/racer"});
@@ -358,7 +359,7 @@ TEST_F(Editor, AnUpdateKeepsTheBytesOfEveryTextItDidNotChange) {
                "\r\n\r\n\r\n 1 \r\n\r\n\r\n 1 \r\n 0 \r\n");
     const std::string before = folder.read("shelf.ini");
     start();
-    press(kSpace, kCtrl);
+    press(kSpace, CtrlKey);
     EXPECT_EQ(f().Text1->text(), QString::fromUtf8("Café")) << "as the player reads it";
     EXPECT_EQ(f().Text2->text(), QString::fromUtf8("/games/Café €"));
     EXPECT_TRUE(f().List1->item(0)->text().startsWith(QString::fromUtf8("Café (1) /games/Café € ")))
@@ -371,7 +372,7 @@ TEST_F(Editor, AnUpdateKeepsTheBytesOfEveryTextItDidNotChange) {
 
     // Typed letters join a text in the form it was shown in.
     press(kEscape);
-    press(kSpace, kCtrl);
+    press(kSpace, CtrlKey);
     const struct {
         QLineEdit* box;
         const char* typed;  // UTF-8
@@ -395,7 +396,7 @@ TEST_F(Editor, AnUpdateKeepsTheBytesOfEveryTextItDidNotChange) {
     EXPECT_EQ(store().entrywav[1], edits[4].bytes);
     // An 8-bit text given a letter without a byte becomes UTF-8 whole.
     press(kEscape);
-    press(kSpace, kCtrl);
+    press(kSpace, CtrlKey);
     f().Text1->end(false);
     f().Text1->insert(QString::fromUtf8(" \xE2\x82\xAC"));
     f().Command4->click();

@@ -28,7 +28,7 @@ TEST_F(ControlKeysTest, SpeedKeysStepTheGameTickBothWaysAndWrap) {
         state.settings.gamespeed = c.from;
         phrases.say("welcome.wav", 30);
         phrases.setSaydelay(7);
-        EXPECT_EQ(press(70, c.shift), KeyFlow::EndPress);
+        EXPECT_EQ(press(keys::kF, c.shift), KeyFlow::EndPress);
         EXPECT_EQ(state.settings.gamespeed, c.to) << c.from << " shift " << c.shift;
         EXPECT_EQ(gameTick.interval(), c.intervalMs);
         EXPECT_EQ(queued(), Strings{c.phrase});
@@ -38,7 +38,7 @@ TEST_F(ControlKeysTest, SpeedKeysStepTheGameTickBothWaysAndWrap) {
 
 TEST_F(ControlKeysTest, FWithCtrlOrAltIsNoSpeedKey) {
     for (int shift : {2, 4, 3}) {
-        EXPECT_EQ(press(70, shift), KeyFlow::Continue);
+        EXPECT_EQ(press(keys::kF, shift), KeyFlow::Continue);
         EXPECT_EQ(state.settings.gamespeed, speeds::kNormal);
         EXPECT_EQ(gameTick.interval(), 100);
         EXPECT_TRUE(queued().empty());
@@ -47,7 +47,7 @@ TEST_F(ControlKeysTest, FWithCtrlOrAltIsNoSpeedKey) {
 
 TEST_F(ControlKeysTest, MoneyIsSpokenByItsWholePart) {
     state.game.money = 145.5;
-    press(90);
+    press(keys::kZ);
     EXPECT_EQ(queued(), (Strings{"youhave.wav 12", "1.wav 6", "hundred.wav 6", "40.wav 6",
                                  "5.wav 5", "gold.wav 10"}));
 }
@@ -57,22 +57,22 @@ TEST_F(ControlKeysTest, StatusKeysInterruptAndKeepTheUpgradeMenu) {
     state.game.lives = 3;
     phrases.say("welcome.wav", 30);
     phrases.setSaydelay(9);
-    press(88, 4);
+    press(keys::kX, 4);
     EXPECT_EQ(queued(), (Strings{"youhave.wav 10", "3.wav 5", "livesremaining.wav 10"}));
     EXPECT_EQ(phrases.saydelay(), 0);
     EXPECT_EQ(state.menu, (MenuPosition{menus::kUpgrade, 2}));
 }
 
 TEST_F(ControlKeysTest, TogglesCountAnyValueButZeroAsSet) {
-    press(65);
+    press(keys::kA);
     EXPECT_EQ(state.settings.gridoff, 1);
     EXPECT_EQ(queued(), Strings{"gridoff.wav 12"});
     state.game.frozen = 7;
-    press(68);
+    press(keys::kD);
     EXPECT_EQ(state.game.frozen, 0);
     EXPECT_EQ(queued(), Strings{"gameunpaused.wav 12"});
-    press(83);
-    press(83);
+    press(keys::kS);
+    press(keys::kS);
     EXPECT_EQ(state.settings.earningsoff, 0);
     EXPECT_EQ(queued(), Strings{"earningson.wav 12"});
 }
@@ -80,7 +80,7 @@ TEST_F(ControlKeysTest, TogglesCountAnyValueButZeroAsSet) {
 TEST_F(ControlKeysTest, MouseAreaGrowsFreelyAndShrinksTo200) {
     state.cursor.mouserange = 300;
     state.cursor.mousevx = 280;
-    press(87);
+    press(keys::kW);
     EXPECT_EQ(state.cursor.mouserange, 200);
     EXPECT_EQ(state.cursor.mousexmax, 200);
     EXPECT_EQ(state.cursor.mouseymax, 200);
@@ -88,11 +88,11 @@ TEST_F(ControlKeysTest, MouseAreaGrowsFreelyAndShrinksTo200) {
     EXPECT_EQ(queued(), Strings{"zoomin.wav 20"});
 
     phrases.say("welcome.wav", 30);
-    EXPECT_EQ(press(87), KeyFlow::EndPress);
+    EXPECT_EQ(press(keys::kW), KeyFlow::EndPress);
     EXPECT_EQ(state.cursor.mouserange, 200);
     EXPECT_EQ(queued(), (Strings{"zoomin.wav 20", "welcome.wav 30"}));
 
-    press(81);
+    press(keys::kQ);
     EXPECT_EQ(state.cursor.mouserange, 300);
     EXPECT_EQ(queued(), Strings{"zoomout.wav 20"});
 }
@@ -100,10 +100,10 @@ TEST_F(ControlKeysTest, MouseAreaGrowsFreelyAndShrinksTo200) {
 TEST_F(ControlKeysTest, TLetsTheNextPhraseStartAndOtherKeysPassOn) {
     phrases.say("welcome.wav", 30);
     phrases.setSaydelay(12);
-    press(84);
+    press(keys::kT);
     EXPECT_EQ(phrases.saydelay(), 0);
     EXPECT_EQ(queued(), Strings{"welcome.wav 30"});
-    EXPECT_EQ(press(69), KeyFlow::Continue);
+    EXPECT_EQ(press(keys::kE), KeyFlow::Continue);
 }
 
 }  // namespace

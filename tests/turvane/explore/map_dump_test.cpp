@@ -46,7 +46,7 @@ TEST_F(MapDumpTest, InnerTilesByLetterTowersOverTheirTile) {
 
 TEST_F(MapDumpTest, TheKeyRewritesTheWholeFileWithCrLf) {
     std::ofstream(file("output.txt")) << "an older and much longer file\n";
-    EXPECT_EQ(mapDumpKey(services, 192), KeyFlow::EndPress);
+    EXPECT_EQ(mapDumpKey(services, keys::kBackquote), KeyFlow::EndPress);
     EXPECT_EQ(queued(), Strings{"lifelost.wav 20"});
     std::string expected = "Text read out of the current game\r\n\r\n";
     for (const char* row : {"LLLLL", "PPPPP", "LLLLL", "LLWLL"})
@@ -59,7 +59,7 @@ TEST_F(MapDumpTest, AFailedWriteIsToldAndPlayGoesOn) {
     std::filesystem::create_directory(file("output.txt"));  // cannot be replaced by a file
     const auto problem = writeMapDump(state, file("output.txt"));
     EXPECT_TRUE(problem.has_value());
-    EXPECT_EQ(mapDumpKey(services, 192), KeyFlow::EndPress);
+    EXPECT_EQ(mapDumpKey(services, keys::kBackquote), KeyFlow::EndPress);
     EXPECT_EQ(queued(), Strings{"mapnotwritten.wav 20"});
     EXPECT_EQ(state.menu.menustate, menus::kPlaying);
     EXPECT_EQ(std::filesystem::directory_iterator(file("output.txt")),

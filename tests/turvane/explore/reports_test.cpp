@@ -20,7 +20,7 @@ TEST_F(ReportsTest, PathWalkNamesTurnsAndTheBaseWithoutDirection) {
     map.pathdir(5, 2) = dirs::kEast;
     map.pathendx = 6, map.pathendy = 2;
     map.pathdir(6, 2) = dirs::kNone;
-    mapReports(services, 69, 1);
+    mapReports(services, keys::kE, 1);
     EXPECT_EQ(queued(),
               (Strings{"pathbegins.wav 16", "a.wav 5", "3.wav 5", "patheast.wav 12", "c.wav 5",
                        "3.wav 5", "pathnorth.wav 13", "c.wav 5", "4.wav 5", "patheast.wav 12",
@@ -49,17 +49,17 @@ TEST_F(ReportsTest, PathWalkOnADamagedMapGivesUpAndStillNamesTheBase) {
 }
 
 TEST_F(ReportsTest, TowerListSkipsSoldSlotsAndSaysAndOnlyBeforeTheHighestStandingSlot) {
-    mapReports(services, 82, 0);
+    mapReports(services, keys::kR, 0);
     EXPECT_EQ(queued(), Strings{"towersat.wav 16"});
 
     placeTower(1, towers::kRifle, 2, 2);
     placeTower(2, towers::kFrost, 5, 4);
-    mapReports(services, 82, 0);
+    mapReports(services, keys::kR, 0);
     EXPECT_EQ(queued(), (Strings{"towersat.wav 16", "a.wav 5", "4.wav 5", "and.wav 5", "d.wav 5",
                                  "2.wav 5"}));
 
     state.towers[2].towertype = towers::kFree;
-    mapReports(services, 82, 2);
+    mapReports(services, keys::kR, 2);
     EXPECT_EQ(queued(), (Strings{"towersat.wav 16", "a.wav 5", "4.wav 5"}));
 }
 
@@ -68,12 +68,12 @@ TEST_F(ReportsTest, RowAndColumnReportsNameEveryInnerTile) {
     placeTower(2, towers::kMicrowave, 3, 2);  // two recorded on one tile: both named
     state.cursor.cursorx = 4;
     state.cursor.cursory = 2;
-    mapReports(services, 49, 0);
+    mapReports(services, keys::kDigit1, 0);
     EXPECT_EQ(queued(), (Strings{"from.wav 8", "a.wav 5", "4.wav 5", "acrossto.wav 12", "e.wav 5",
                                  "4.wav 5", "thereis.wav 12", "quickland.wav 8",
                                  "snipertower.wav 12", "microwavetower.wav 12", "quickland.wav 8",
                                  "quickland.wav 8", "and.wav 6", "quickland.wav 8"}));
-    mapReports(services, 49, 1);
+    mapReports(services, keys::kDigit1, 1);
     EXPECT_EQ(queued(), (Strings{"from.wav 8", "c.wav 5", "1.wav 5", "upto.wav 10", "c.wav 5",
                                  "4.wav 5", "thereis.wav 12", "quickwater.wav 8", "quickland.wav 8",
                                  "quickpath.wav 8", "and.wav 6", "quickland.wav 8"}));
@@ -81,16 +81,16 @@ TEST_F(ReportsTest, RowAndColumnReportsNameEveryInnerTile) {
 
 TEST_F(ReportsTest, RowOnTheBorderSaysOnlyItsEnds) {
     state.cursor.cursory = 1;
-    mapReports(services, 49, 0);
+    mapReports(services, keys::kDigit1, 0);
     EXPECT_EQ(queued(), (Strings{"from.wav 8", "a.wav 5", "5.wav 5", "acrossto.wav 12", "e.wav 5",
                                  "5.wav 5", "thereis.wav 12", "and.wav 6"}));
 }
 
 TEST_F(ReportsTest, OneWithCtrlOnlyEmptiesTheQueue) {
     phrases.say("welcome.wav", 30);
-    EXPECT_EQ(mapReports(services, 49, 2), KeyFlow::EndPress);
+    EXPECT_EQ(mapReports(services, keys::kDigit1, 2), KeyFlow::EndPress);
     EXPECT_TRUE(queued().empty());
-    EXPECT_EQ(mapReports(services, 69, 2), KeyFlow::Continue);
+    EXPECT_EQ(mapReports(services, keys::kE, 2), KeyFlow::Continue);
 }
 
 TEST_F(ReportsTest, LeadReportByWhereTheLeadStands) {
@@ -112,26 +112,26 @@ TEST_F(ReportsTest, MonstersOnThePathTileWithTheirSlowedSpeed) {
     state.monsters[1] = Monster{1, 3, 3, dirs::kEast, 20, 40, 40, 30, 30, 120};
     state.monsters[2] = Monster{1, 4, 3, dirs::kEast, 20, 35, 40, 30, 30, 220};  // elsewhere
     state.monsters[3] = Monster{1, 3, 3, dirs::kEast, 60, 12.5, 40, 15, 30, 160};
-    EXPECT_EQ(detailReports(services, 66), KeyFlow::EndPress);
+    EXPECT_EQ(detailReports(services, keys::kB), KeyFlow::EndPress);
     EXPECT_EQ(queued(),
               (Strings{"monsterhealth.wav 22", "40.wav 6", "12.wav 8", "point.wav 7", "5.wav 5",
                        "crippledto.wav 10", "15.wav 8", "tilesperminute.wav 18"}));
     state.monsters[1].monsterhp = 0;
     state.monsters[3].monsterhp = 0;
-    detailReports(services, 66);
+    detailReports(services, keys::kB);
     EXPECT_EQ(queued(), (Strings{"monsterhealth.wav 22", "0.wav 5"}));
 }
 
 TEST_F(ReportsTest, BOnLandWithoutTowerPassesTheKeyOn) {
     phrases.say("welcome.wav", 30);
-    EXPECT_EQ(detailReports(services, 66), KeyFlow::Continue);
+    EXPECT_EQ(detailReports(services, keys::kB), KeyFlow::Continue);
     EXPECT_EQ(queued(), Strings{"welcome.wav 30"});
 
     placeTower(1, towers::kRifle, 2, 2);
     state.towers[1].towershots = 12;
     state.towers[1].towerkills = 3;
     state.cursor.selectedtower = 1;
-    EXPECT_EQ(detailReports(services, 66), KeyFlow::EndPress);
+    EXPECT_EQ(detailReports(services, keys::kB), KeyFlow::EndPress);
     EXPECT_EQ(queued(), (Strings{"towerhasfired.wav 14", "12.wav 8", "andhaskilled.wav 14",
                                  "3.wav 5", "enemies.wav 12"}));
 }

@@ -7,7 +7,6 @@ namespace turvane::play_test {
 namespace {
 
 using Strings = std::vector<std::string>;
-constexpr int kLetterA = 65;
 
 class MenuTest : public PlayFixture {
   protected:
@@ -28,7 +27,7 @@ TEST_F(MenuTest, SaveSlotsAreSpokenAndWrap) {
     open(menus::kSave, 1);
     press(keys::kTab);
     EXPECT_EQ(queued(), (Strings{"saveto.wav 9", "slot.wav 5", "2.wav 5"}));
-    press(kLetterA);
+    press(keys::kA);
     EXPECT_EQ(queued(), (Strings{"saveto.wav 9", "slot.wav 5", "2.wav 5"}));
     open(menus::kSave, 1);
     press(keys::kTab, 1);
@@ -71,7 +70,7 @@ TEST_F(MenuTest, LoadSlotsAreSpoken) {
     press(keys::kTab);
     EXPECT_EQ(queued(), (Strings{"slot.wav 5", "2.wav 5"}));
     open(menus::kLoad, 7);
-    press(kLetterA);
+    press(keys::kA);
     EXPECT_EQ(queued(), (Strings{"previousmenu.wav 18"}));
     press(keys::kEnter);
     expectMenu(menus::kMain, 0);
@@ -125,7 +124,7 @@ TEST_F(MenuTest, OnItemZeroOfTheMapMenu) {
         {keys::kEnter, 0, "1.wav 6", 1},
         {keys::kTab, 0, "1.wav 6", 1},
         {keys::kTab, 1, "previousmenu.wav 18", 5},
-        {kLetterA, 0, "previousmenu.wav 18", 5},
+        {keys::kA, 0, "previousmenu.wav 18", 5},
     };
     for (const auto& c : cases) {
         open(menus::kMap, 0);
@@ -150,7 +149,7 @@ TEST_F(MenuTest, EnterOnAMapOpensTheGameModeMenu) {
 
 TEST_F(MenuTest, TheMapMenusPreviousMenuItem) {
     open(menus::kMap, 5);
-    press(kLetterA);
+    press(keys::kA);
     EXPECT_EQ(queued(), (Strings{"previousmenu.wav 18"}));
     press(keys::kEnter);
     EXPECT_EQ(queued(), (Strings{"mainmenu.wav 18"}));
@@ -177,7 +176,7 @@ TEST_F(MenuTest, GameModeItems) {
 }
 
 TEST_F(MenuTest, OnItemZeroOfTheGameModeMenuOnlyShiftTabLeavesTraditional) {
-    for (int key : {keys::kEnter, keys::kTab, kLetterA}) {
+    for (int key : {keys::kEnter, keys::kTab, keys::kA}) {
         open(menus::kGameMode, 0);
         state.choices.chosenmode = 0;
         press(key);
@@ -200,7 +199,7 @@ TEST_F(MenuTest, EnterOnAGameModeOpensTheDifficultyMenu) {
 
 TEST_F(MenuTest, TheGameModeMenusPreviousMenuItemLetsThePlayingPhraseEnd) {
     open(menus::kGameMode, 7);
-    press(kLetterA);
+    press(keys::kA);
     phrases.setSaydelay(6);
     press(keys::kEnter);
     EXPECT_EQ(queued(), (Strings{"selectmap.wav 18"}));
@@ -286,8 +285,8 @@ TEST_F(MenuTest, EveryKeySpeaksTheCurrentEntryWithANewVoice) {
     topTen.hsnames[2] = "Bo";
     topTen.hsscores[2] = 1200;
     open(menus::kTopTen, 2);
-    press(kLetterA);
-    press(37);
+    press(keys::kA);
+    press(keys::kLeft);
     EXPECT_EQ(voices.log, (Strings{"new voice", "rate -1", "volume 75",
                                    "speak \"second place is Bo, with 1200 points. .\" flags 0",
                                    "new voice", "rate -1", "volume 75",
@@ -310,7 +309,7 @@ TEST_F(MenuTest, ShiftTabOnTheFirstEntryGoesToThePreviousMenuItem) {
 TEST_F(MenuTest, WithoutAVoiceTheEntryGoesToTheScreenReader) {
     voices.fail = true;
     open(menus::kTopTen, 10);
-    press(kLetterA);
+    press(keys::kA);
     EXPECT_EQ(screenReader.said, (Strings{"nvda tenth place is , with 0 points. ."}));
 }
 

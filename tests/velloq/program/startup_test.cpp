@@ -108,9 +108,9 @@ TEST(VelloqStartup, ASettingsFileThatCannotBeReadIsNeverSavedOver) {
                                    ". The default speech settings stay, and it will not be saved.";
         EXPECT_TRUE(contains(run.read("debuglog.txt"), notice)) << run.read("debuglog.txt");
         EXPECT_EQ(run.window.caption(), std::string(kGreeting) + "  " + notice);
-        ASSERT_TRUE(run.key(9));
-        ASSERT_TRUE(run.key(33));  // "Exit the game" is current
-        EXPECT_FALSE(run.key(13));
+        ASSERT_TRUE(run.key(keys::kTab));
+        ASSERT_TRUE(run.key(keys::kPageUp));  // "Exit the game" is current
+        EXPECT_FALSE(run.key(keys::kEnter));
         EXPECT_EQ(test_support::identityOf(run.file("progress.ini")), before) << reason;
     }
 }
@@ -136,8 +136,8 @@ TEST(VelloqStartup, StartAndExitLeaveSavedGamesNamedLikeTheirFilesAlone) {
     const char* const games[] = {"progress.ini.tmp", "myversion.txt.tmp", "debuglog.txt.tmp"};
     for (const char* name : games) run.put(name, name);
     ASSERT_TRUE(run.start());
-    ASSERT_TRUE(run.key(33));  // "Exit the game" is current
-    EXPECT_FALSE(run.key(13));
+    ASSERT_TRUE(run.key(keys::kPageUp));  // "Exit the game" is current
+    EXPECT_FALSE(run.key(keys::kEnter));
     ASSERT_TRUE(std::filesystem::exists(run.file("progress.ini")));
     for (const char* name : games) EXPECT_EQ(run.read(name), name);
 }
@@ -154,10 +154,10 @@ TEST(VelloqStartup, GreetsOnceHoweverOftenTheWindowIsActivated) {
 TEST(VelloqStartup, ExitItemSavesModeAndRateForTheNextStart) {
     VelloqRun run("exit_saves");
     ASSERT_TRUE(run.start());
-    ASSERT_TRUE(run.key(9));   // mode 2
-    ASSERT_TRUE(run.key(9));   // mode 0
-    ASSERT_TRUE(run.key(33));  // rate 4, and "Exit the game" is current
-    EXPECT_FALSE(run.key(13));
+    ASSERT_TRUE(run.key(keys::kTab));     // mode 2
+    ASSERT_TRUE(run.key(keys::kTab));     // mode 0
+    ASSERT_TRUE(run.key(keys::kPageUp));  // rate 4, and "Exit the game" is current
+    EXPECT_FALSE(run.key(keys::kEnter));
     const SettingsRead saved = readSpeechSettings(run.file("progress.ini"));
     EXPECT_EQ(saved.file, SettingsFile::Read);
     EXPECT_EQ(saved.settings.speechmode, 0);
