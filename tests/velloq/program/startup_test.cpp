@@ -121,10 +121,10 @@ TEST(VelloqStartup, ExitItemSaysWhenTheSettingsCannotBeSaved) {
     for (const auto& [way, cause] : test_support::unwritableWays()) {
         VelloqRun run("exit_unsaved");
         ASSERT_TRUE(run.start());
-        ASSERT_TRUE(run.key(33));  // "Exit the game" is current
+        ASSERT_TRUE(run.key(keys::kPageUp));  // "Exit the game" is current
         {
             const test_support::UnwritableFile refused(run.file("progress.ini"), way);
-            EXPECT_FALSE(run.key(13)) << cause;
+            EXPECT_FALSE(run.key(keys::kEnter)) << cause;
         }
         EXPECT_EQ(run.window.caption(), "Your speech settings could not be saved.") << cause;
         EXPECT_FALSE(std::filesystem::is_regular_file(run.file("progress.ini"))) << cause;
