@@ -34,7 +34,7 @@ void BM_TickDuringALevel(benchmark::State& state) {
     testing_fakes::RecordingVoices voices;
     voices.fail = true;
     platform::Random random(1);
-    ombrisa::Game game({scheduler, device, pointer, random, voices, window, "/bench", {}});
+    ombrisa::Game game({scheduler, device, pointer, random, voices, window, "/bench", {}, {}});
     game.levels.level = 5;
     game.levels.difficulty = 3;
     ombrisa::applyLevelTable(game.levels);

@@ -81,8 +81,9 @@ TEST_P(ThresholdSaveFails, IsShownAndNotClicked) {
     EXPECT_NE(told[0].find("The stroke threshold could not be saved: "), std::string::npos);
     EXPECT_NE(told[0].find(file("settings.ini") + ": " + cause + "."), std::string::npos)
         << told[0];
-    if (way != test_support::Unwritable::Folder)
+    if (way != test_support::Unwritable::Folder) {
         EXPECT_EQ(read("settings.ini"), " 50 \r\n 0 \r\n 0 \r\n");  // the last one saved
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(EachWay, ThresholdSaveFails,

@@ -88,9 +88,10 @@ TEST_F(Progress, ASaveThatFailsIsSaid) {
             << said[0];
         EXPECT_EQ(launcher.speech.state().sapirate, 4);
         // A full disk takes the error log's line as well.
-        if (way != test_support::Unwritable::DiskFull)
+        if (way != test_support::Unwritable::DiskFull) {
             EXPECT_NE(folder.read("debuglog.txt").find("error in saveprogress: "),
                       std::string::npos);
+        }
         std::filesystem::remove_all(folder.file("progress2.ini"));
     }
 }
