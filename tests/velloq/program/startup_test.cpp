@@ -2,9 +2,11 @@
 // from progress.ini, the second copy it refuses, the files it cannot write,
 // and the settings the exit item saves.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 
+#include "tests/support/hang_guard.h"
 #include "tests/support/unreadable_file.h"
 #include "tests/velloq/program/velloq_run.h"
 #include "velloq/program/speech_settings.h"
@@ -80,6 +82,17 @@ TEST(VelloqStartup, LogAndVersionFileThatCannotBeWrittenDoNotStopIt) {
     std::filesystem::create_directory(run.file("myversion.txt"));
     ASSERT_TRUE(run.start());
     EXPECT_EQ(run.window.caption(), kGreeting);
+}
+
+TEST(VelloqStartup, PipesInPlaceOfLogAndVersionFileHoldNothingUp) {
+    const test_support::HangGuard guard;
+    VelloqRun run("pipes");
+    for (const char* name : {"debuglog.txt", "myversion.txt"})
+        ASSERT_EQ(::mkfifo(run.file(name).c_str(), 0600), 0);
+    ASSERT_TRUE(run.start());
+    // Both are saved whole, so a pipe is replaced like any earlier file.
+    EXPECT_EQ(run.read("debuglog.txt"), kFirstStartLog);
+    EXPECT_EQ(run.read("myversion.txt"), "1.3b\r\n");
 }
 
 TEST(VelloqStartup, NoVoiceEndsTheStartWithoutALog) {
