@@ -1,7 +1,9 @@
-// Loading and saving shelf.ini with all 999 entries (each under 20 ms).
+// Loading and saving shelf.ini with all 999 entries (each under 20 ms), and
+// loading one of millions of blank lines.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "thezorvel/engine/shelf_file.h"
@@ -47,5 +49,23 @@ void BM_LoadShelf999(benchmark::State& state) {
     std::filesystem::remove(path);
 }
 BENCHMARK(BM_LoadShelf999)->Unit(benchmark::kMillisecond);
+
+// 30 MB of blank lines, below the size cap: the store's lines are read, the
+// rest only counted (well under a second).
+void BM_LoadShelfOfBlankLines(benchmark::State& state) {
+    const std::string path = benchFile();
+    {
+        std::ofstream out(path, std::ios::binary);
+        for (int i = 0; i < 15'000'000; ++i) out << "\r\n";
+    }
+    EntryStore store;
+    for (auto _ : state) {
+        const ShelfRead read = loadShelfFile(path, store);
+        benchmark::DoNotOptimize(read.leftOut);
+    }
+    std::filesystem::remove(path);
+    std::filesystem::remove(path + ".damaged");
+}
+BENCHMARK(BM_LoadShelfOfBlankLines)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -1,5 +1,5 @@
 // Saving and loading a full game: 21 by 21 map with a winding path, 100
-// towers, 500 monsters.
+// towers, 500 monsters; and reading a slot of millions of blank lines.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -95,5 +95,17 @@ void BM_LoadFullGame(benchmark::State& bench) {
     std::filesystem::remove_all(folder);
 }
 BENCHMARK(BM_LoadFullGame)->Unit(benchmark::kMillisecond);
+
+// A slot of 2 million blank lines (each reads as 0) that ends in a value:
+// every value read must not look ahead through all the blank lines left.
+void BM_LoadSlotOfBlankLines(benchmark::State& bench) {
+    const std::string text = "21\r\n21\r\n" + std::string(4'000'000, '\n') + "x\r\n";
+    const GameState current;
+    for (auto _ : bench) {
+        const SlotRead read = readSlotText(text, current);
+        benchmark::DoNotOptimize(read.status);
+    }
+}
+BENCHMARK(BM_LoadSlotOfBlankLines)->Unit(benchmark::kMillisecond);
 
 }  // namespace

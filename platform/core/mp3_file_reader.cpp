@@ -1,6 +1,5 @@
 #include "platform/core/mp3_file_reader.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -9,6 +8,7 @@
 #include <cstring>
 
 #include "platform/api/sound.h"
+#include "platform/core/plain_file.h"
 
 namespace platform {
 
@@ -16,23 +16,25 @@ namespace {
 
 constexpr std::size_t kBufferBytes = 64 * 1024;
 
+// A pipe or a device named as a preview would hold the decoder forever.
+FileHandle openMp3(const std::string& path) {
+    PlainFile mp3 = openPlainFileForReading(path);
+    if (!mp3.opened()) throw SoundError("cannot open the MP3 file " + path + ": " + mp3.reason);
+    return std::move(mp3.file);
+}
+
 }  // namespace
 
 Mp3FileReader::Mp3FileReader(const std::string& path, const std::atomic<bool>* cancel)
-    : fd_(::open(path.c_str(), O_RDONLY | O_CLOEXEC)), cancel_(cancel) {
-    if (fd_ < 0) throw SoundError("cannot open the MP3 file " + path);
+    : file_(openMp3(path)), cancel_(cancel) {
     struct stat st {};
-    if (::fstat(fd_, &st) != 0 || st.st_size == 0) {
-        ::close(fd_);
+    if (::fstat(file_.get(), &st) != 0 || st.st_size == 0)
         throw SoundError(path + " is empty: it holds no MP3 audio");
-    }
     size_ = st.st_size;
     buffer_.resize(kBufferBytes);
 }
 
-Mp3FileReader::~Mp3FileReader() {
-    ::close(fd_);
-}
+Mp3FileReader::~Mp3FileReader() = default;
 
 ssize_t Mp3FileReader::read(void* to, std::size_t bytes) noexcept {
     if (cancel_ && cancel_->load(std::memory_order_relaxed)) {
@@ -43,7 +45,7 @@ ssize_t Mp3FileReader::read(void* to, std::size_t bytes) noexcept {
         position_ >= bufferStart_ && position_ < bufferStart_ + static_cast<off_t>(filled_);
     if (!buffered) {
         ssize_t n;
-        do n = ::pread(fd_, buffer_.data(), buffer_.size(), position_);
+        do n = ::pread(file_.get(), buffer_.data(), buffer_.size(), position_);
         while (n < 0 && errno == EINTR);
         if (n <= 0) return n;
         bufferStart_ = position_;

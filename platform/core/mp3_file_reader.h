@@ -12,12 +12,15 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/plain_file.h"
+
 namespace platform {
 
 class Mp3FileReader {
   public:
-    // Opens the file; an empty one holds no MP3 to decode. Throws SoundError
-    // naming the path.
+    // Opens the file; an empty one holds no MP3 to decode, and anything but
+    // a plain file (a pipe, a device, a folder) is refused without waiting.
+    // Throws SoundError naming the path.
     Mp3FileReader(const std::string& path, const std::atomic<bool>* cancel);
     ~Mp3FileReader();
     Mp3FileReader(const Mp3FileReader&) = delete;
@@ -28,7 +31,7 @@ class Mp3FileReader {
     off_t seek(off_t offset, int whence) noexcept;
 
   private:
-    int fd_;
+    FileHandle file_;
     off_t size_;
     const std::atomic<bool>* cancel_;
     std::vector<unsigned char> buffer_;

@@ -1,11 +1,12 @@
 #include "textfile.h"
 
+#include <cerrno>
 #include <filesystem>
-#include <fstream>
 #include <utility>
 
 #include "platform/core/bounded_read.h"
 #include "platform/core/numbers.h"
+#include "platform/core/plain_file.h"
 
 namespace platform {
 
@@ -48,11 +49,14 @@ void TextFileWriter::commit() {
 }
 
 void appendLine(const std::string& path, std::string_view text) {
-    std::ofstream out(path, std::ios::binary | std::ios::app);
-    if (!out) throw FileError("cannot append to " + path);
-    out.write(text.data(), static_cast<std::streamsize>(text.size()));
-    out.write("\r\n", 2);
-    if (!out) throw FileError("cannot append to " + path);
+    const PlainFile log = openPlainFileForWriting(path, WriteOpen::Append);
+    if (!log.opened()) throw FileError("cannot append to " + path + ": " + log.reason);
+    std::string line(text);
+    line += "\r\n";
+    // One write: with O_APPEND the whole line lands at the end, even while
+    // another copy of the program logs too.
+    if (!writeWholly(log.file.get(), line))
+        throw FileError("cannot append to " + path + ": " + fileErrorReason(errno));
     notifyWrite(path);
 }
 
@@ -76,20 +80,26 @@ bool fileExists(const std::string& path) {
 }
 
 TextFileReader::TextFileReader(const std::string& path, std::uint64_t maxBytes)
-    : text_(readWholeFile(path, maxBytes)) {}
+    : text_(readWholeFile(path, maxBytes)) {
+    findContentEnd();
+}
 
 TextFileReader TextFileReader::fromText(std::string text) {
     TextFileReader reader;
     reader.text_ = std::move(text);
+    reader.findContentEnd();
     return reader;
 }
 
+void TextFileReader::findContentEnd() {
+    // Found once: a look from every field's position to the end would make a
+    // reader of many blank lines take time by the square of their number.
+    const size_t last = text_.find_last_not_of("\r\n\x1a");
+    contentEnd_ = last == std::string::npos ? 0 : last + 1;
+}
+
 bool TextFileReader::eof() const {
-    for (size_t i = pos_; i < text_.size(); ++i) {
-        const char c = text_[i];
-        if (c != '\r' && c != '\n' && c != 0x1a) return false;
-    }
-    return true;
+    return pos_ >= contentEnd_;
 }
 
 void TextFileReader::skipFieldEnd() {

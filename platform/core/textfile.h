@@ -28,9 +28,10 @@ class TextFileWriter {
     TextFileWriter(const TextFileWriter&) = delete;
     TextFileWriter& operator=(const TextFileWriter&) = delete;
 
-    void line(std::string_view text);  // the text and CR LF
-    void number(double v);             // the print statement's form, then CR LF
-    void commit();                     // throws FileError
+    void line(std::string_view text);                     // the text and CR LF
+    void number(double v);                                // the print statement's form, then CR LF
+    void commit();                                        // throws FileError
+    const std::string& text() const { return content_; }  // what commit() writes
 
   private:
     std::string path_;
@@ -39,6 +40,8 @@ class TextFileWriter {
 };
 
 // Appends lines to a log file, creating it when missing (CR LF line ends).
+// Throws FileError when the name holds anything but a plain file (a pipe, a
+// device, a folder) or is a symbolic link: a log is not written through one.
 void appendLine(const std::string& path, std::string_view text);
 
 // A whole file read into memory, then consumed value by value or line by line.
@@ -61,9 +64,11 @@ class TextFileReader {
 
   private:
     TextFileReader() = default;
+    void findContentEnd();
     void skipFieldEnd();
     std::string text_;
     size_t pos_ = 0;
+    size_t contentEnd_ = 0;  // past the last character that is no line end
 };
 
 bool fileExists(const std::string& path);

@@ -7,11 +7,11 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <memory>
+#include <string>
 
 #include "platform/api/sound.h"
+#include "platform/core/bounded_read.h"
 #include "platform/core/mixer.h"
 #include "platform/core/resample.h"
 
@@ -19,23 +19,30 @@ namespace platform {
 
 namespace {
 
-using Bytes = std::vector<unsigned char>;
+// The file's bytes as they were read, without a copy.
+using Bytes = std::string;
 
 [[noreturn]] void fail(const std::string& path, const std::string& why) {
     throw SoundError("cannot load sound file '" + path + "': " + why);
 }
 
+// Ten minutes at the highest rate with 64 channels of 32 bits would be more,
+// but no sound these programs play comes near this; past it a file is no
+// sound of ours, and reading it whole would only take the memory.
+constexpr std::uint64_t kMaxWavBytes = 1024 * 1024 * 1024;
+
+// The file whole, read only when it is a plain file of a sound's size: a pipe
+// or a device named as a sound is refused instead of waited on or read forever.
 Bytes readWholeFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) fail(path, std::strerror(errno));
-    Bytes bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) fail(path, "read error");
-    return bytes;
+    FileRead file = readBoundedFile(path, kMaxWavBytes);
+    if (file.status == FileRead::Status::Missing) fail(path, std::strerror(ENOENT));
+    if (!file.read()) fail(path, file.reason);
+    return std::move(file.bytes);
 }
 
 std::uint64_t littleEndian(const Bytes& b, std::size_t at, int size) {
     std::uint64_t v = 0;
-    for (int i = size - 1; i >= 0; --i) v = (v << 8) | b[at + i];
+    for (int i = size - 1; i >= 0; --i) v = (v << 8) | static_cast<unsigned char>(b[at + i]);
     return v;
 }
 

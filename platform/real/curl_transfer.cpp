@@ -12,6 +12,8 @@
 #include <mutex>
 #include <utility>
 
+#include "platform/core/plain_file.h"
+
 namespace platform {
 
 namespace {
@@ -219,11 +221,14 @@ FtpResult ftpTransfer(const FtpAccount& account, const FtpCommand& command,
     progress.onState = &onState;
     std::unique_ptr<std::FILE, FileCloser> upload;
     if (command.op == FtpCommand::Op::Put) {
-        upload.reset(std::fopen(command.local.c_str(), "rb"));
+        PlainFile local = openPlainFileForReading(command.local);
+        if (local.opened()) upload.reset(::fdopen(local.file.get(), "rb"));
         if (!upload) {
+            const std::string reason = local.opened() ? std::strerror(errno) : local.reason;
             return {CURLE_READ_ERROR,
-                    "cannot read the local file " + command.local + ": " + std::strerror(errno)};
+                    "cannot read the local file " + command.local + ": " + reason};
         }
+        local.file.release();  // the stream closes it now
         progress.upload = upload.get();
     }
     progress.reach(icResolvingHost);

@@ -2,7 +2,8 @@
 """Turvane for real under Xvfb: it greets at once, Tab speaks the next main
 menu item, it idles in the main menu at almost no cost (few wake-ups, little
 CPU time, both as the kernel counts them), and Escape then
-Enter ends it; a second copy started meanwhile only logs that it is one. It runs from a copy of its program folder, so the logs and
+Enter ends it; a second copy started meanwhile only logs that it is one; a pipe
+or a link in its log's place holds up nothing. It runs from a copy of its program folder, so the logs and
 settings it writes stay out of the build."""
 
 import os
@@ -101,6 +102,29 @@ class TurvaneTest(unittest.TestCase):
             with open(os.path.join(self.dir.name, "instancelog.txt"), "rb") as log:
                 self.assertEqual(log.read(), b"previous instance\r\n")
             self.assertIsNone(first.process.poll())  # the first copy plays on
+
+    def test_a_pipe_or_a_link_as_its_log_is_left_alone_and_it_comes_up(self):
+        """Opening a pipe nobody reads would wait forever, and a link would
+        lead the emptying of the log to another file."""
+        program = os.path.join(self.dir.name, "turvane")
+        log = os.path.join(self.dir.name, "instancelog.txt")
+        elsewhere = os.path.join(self.dir.name, "elsewhere.txt")
+        with open(elsewhere, "w") as other:
+            other.write("not a log\n")
+        for make_odd_log in (lambda: os.mkfifo(log), lambda: os.symlink(elsewhere, log)):
+            make_odd_log()
+            with e2e.ProgramRun(program, env={"XDG_RUNTIME_DIR": self.runtime}) as run:
+                run.wait_for_window()
+                run.sleep(1000)
+                run.key("Escape")
+                run.sleep(300)
+                run.key("Return")
+                self.assertEqual(run.wait(), 0, run.output())
+            self.assertIn("instancelog.txt", run.output())
+            self.assertFalse(os.path.isfile(log) and not os.path.islink(log))
+            os.remove(log)
+        with open(elsewhere) as other:
+            self.assertEqual(other.read(), "not a log\n")
 
 
 if __name__ == "__main__":

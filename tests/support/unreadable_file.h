@@ -1,7 +1,9 @@
 // Files that are there but cannot be read, in each way a player's folder can
-// hold one: a folder in the file's place, a file far larger than any reader
-// takes (sparse, so it costs no disk), and a file without read rights (which
-// root reads all the same, so that way is left out when running as root).
+// hold one: a folder in the file's place, a pipe (which a reader must not
+// wait on), a link to a device that never ends, a file far larger than any
+// reader takes (sparse, so it costs no disk), and a file without read rights
+// (which root reads all the same, so that way is left out when running as
+// root).
 #pragma once
 
 #include <sys/stat.h>
@@ -14,7 +16,7 @@
 
 namespace test_support {
 
-enum class Unreadable { Folder, TooLarge, NoRights };
+enum class Unreadable { Folder, Pipe, Device, TooLarge, NoRights };
 
 // The ways this process can make, each with the reason a reader gives.
 struct UnreadableWay {
@@ -23,6 +25,8 @@ struct UnreadableWay {
 };
 inline std::vector<UnreadableWay> unreadableWays() {
     std::vector<UnreadableWay> ways = {{Unreadable::Folder, "it is a folder"},
+                                       {Unreadable::Pipe, "it is not a plain file"},
+                                       {Unreadable::Device, "it is not a plain file"},
                                        {Unreadable::TooLarge, "the file is too large"}};
     if (::geteuid() != 0) ways.push_back({Unreadable::NoRights, "permission denied"});
     return ways;
@@ -34,6 +38,14 @@ inline void makeUnreadable(const std::string& path, Unreadable way, const std::s
     fs::remove_all(path);
     if (way == Unreadable::Folder) {
         fs::create_directories(fs::path(path) / "entry");
+        return;
+    }
+    if (way == Unreadable::Pipe) {
+        ::mkfifo(path.c_str(), 0600);
+        return;
+    }
+    if (way == Unreadable::Device) {
+        fs::create_symlink("/dev/zero", path);
         return;
     }
     std::ofstream(path, std::ios::binary) << content;

@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "platform/core/textfile.h"
 #include "temp_folder.h"
+#include "thezorvel/engine/settings_text.h"
 
 using namespace thezorvel;
 using zorvel_test::TempFolder;
@@ -193,4 +196,27 @@ TEST(ShelfFile, ALineBreakInATextCannotSplitTheFile) {
 TEST(ShelfFile, SaveFailsCleanlyWhenTheFolderIsGone) {
     EntryStore store;
     EXPECT_THROW(saveShelfFile("/nonexistent-folder/shelf.ini", store), platform::FileError);
+}
+
+TEST(ShelfFile, OnlyTheLinesAReaderCanUseBecomeStrings) {
+    const struct {
+        const char* text;
+        std::size_t count;
+    } cases[] = {{"", 0},        {"a", 1},        {"a\r\n", 1},         {"a\r\nb", 2},
+                 {"a\rb\nc", 3}, {"\r\n\r\n", 2}, {"a\r\n\r\nb\r\n", 3}};
+    for (const auto& c : cases) {
+        const SplitLines all = splitLines(c.text, 1000);
+        EXPECT_EQ(all.count, c.count) << c.text;
+        EXPECT_EQ(all.kept.size(), c.count) << c.text;
+        const SplitLines one = splitLines(c.text, 1);
+        EXPECT_EQ(one.count, c.count) << c.text;
+        EXPECT_EQ(one.kept.size(), std::min<std::size_t>(1, c.count)) << c.text;
+    }
+    EXPECT_EQ(splitLines("a\rb\nc", 2).kept, (std::vector<std::string>{"a", "b"}));
+
+    // Millions of blank lines: counted, and only the store's lines kept.
+    const std::string blank(2 * 1'000'000, '\n');
+    const SplitLines lines = splitLines(blank, 1 + kLinesPerEntry * kMaxEntries);
+    EXPECT_EQ(lines.count, 2'000'000u);
+    EXPECT_EQ(lines.kept.size(), std::size_t{1 + kLinesPerEntry * kMaxEntries});
 }

@@ -37,7 +37,8 @@ std::string Launcher::programFile(const std::string& name) const {
 }
 
 void Launcher::loadshelf(int tempsilent) {
-    const ShelfRead read = loadShelfFile(programFile(kShelfFile), store);
+    ShelfRead read = loadShelfFile(programFile(kShelfFile), store);
+    shelfKnown_ = std::move(read.text);
     // What loadprogress could not say before the greeting comes first.
     std::string notices = std::exchange(startNotice_, {});
     const auto notice = [&notices](const std::string& text) {
@@ -69,8 +70,11 @@ void Launcher::loadshelf(int tempsilent) {
 
 bool Launcher::saveshelf() {
     if (shelfKept_) return false;
+    const std::string path = programFile(kShelfFile);
+    if (const ShelfChange change = keepChangedShelf(path, shelfKnown_); change.changed)
+        sayit(changedShelfNotice(change));
     try {
-        saveShelfFile(programFile(kShelfFile), store);
+        shelfKnown_ = saveShelfFile(path, store);
         return true;
     } catch (const platform::FileError& e) {
         log.add(std::string("error in saveshelf: ") + e.what());

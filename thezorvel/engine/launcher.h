@@ -13,6 +13,7 @@
 #include "thezorvel/engine/error_log.h"
 #include "thezorvel/engine/preview_channels.h"
 #include "thezorvel/engine/preview_fader.h"
+#include "thezorvel/engine/shelf_file.h"
 #include "thezorvel/engine/sound_effects.h"
 #include "thezorvel/engine/speech_output.h"
 #include "thezorvel/engine/trig_tables.h"
@@ -58,6 +59,9 @@ class Launcher {
     bool shelfKept_ = false;
     bool progressKept_ = false;
     std::string startNotice_;  // what loadprogress leaves loadshelf to say
+    // shelf.ini as this run last read or wrote it: a hand edit made since is
+    // kept aside before the next save replaces it.
+    ShelfKnown shelfKnown_;
 
   public:
     ErrorLog log;

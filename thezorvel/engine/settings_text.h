@@ -3,6 +3,7 @@
 // file kept before the program rewrites it.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -10,20 +11,35 @@
 
 namespace thezorvel {
 
-// Every line of the text without its line end; a last line without one counts.
-std::vector<std::string> splitLines(std::string_view text);
+struct SplitLines {
+    std::vector<std::string> kept;  // the first lines, without their line ends
+    std::size_t count = 0;          // every line of the text
+};
+
+// The text's lines; a last line without a line end counts. Only the first
+// `keep` become strings, the rest are only counted: a file of millions of
+// blank lines costs its reader no more than the lines it can use.
+SplitLines splitLines(std::string_view text, std::size_t keep);
 
 // A number line as the original read it (the field up to a comma, blanks
 // around it ignored), rounded down to a whole number and held inside the
 // range of int. Nothing when the field is not a number.
 std::optional<int> wholeNumber(std::string_view line);
 
-// Copies a file that failed to read cleanly beside itself, so the program's
-// next save loses nothing the user could still recover: to PATH.damaged, or
-// PATH.damaged2, PATH.damaged3, ... the first name not taken, since each
-// copy may hold entries no other holds. A file the same as the newest copy is
-// not copied again; `content` is the file's text as the caller just read it.
-// Never throws; gives the copy's path, or nothing when no copy could be made.
-std::optional<std::string> keepDamagedCopy(const std::string& path, std::string_view content);
+// Keeps `content`, a version of the file at `path` that the program is about
+// to write over, beside it, so nothing the user could still recover is lost:
+// at PATH.KIND, or PATH.KIND2, PATH.KIND3, ... the first name not taken,
+// since each copy may hold entries no other holds. Content the same as the
+// newest such copy is not kept again. The copy is written from `content` and
+// takes the file's permission bits. Never throws; gives the copy's path, or
+// nothing when no copy could be made.
+std::optional<std::string> keepNumberedCopy(const std::string& path, std::string_view content,
+                                            std::string_view kind);
+
+// A file that failed to read cleanly, as the caller just read it: PATH.damaged.
+inline std::optional<std::string> keepDamagedCopy(const std::string& path,
+                                                  std::string_view content) {
+    return keepNumberedCopy(path, content, "damaged");
+}
 
 }  // namespace thezorvel

@@ -52,11 +52,14 @@ std::string singleLine(std::string text) {
 }  // namespace
 
 ShelfRead readShelfText(std::string_view text, EntryStore& store) {
-    const std::vector<std::string> lines = splitLines(platform::withoutByteOrderMark(text));
-    ShelfRead result{true, false, 0, {}, {}};
+    // The count line and the lines of the entries the store can hold.
+    constexpr std::size_t kUsableLines = 1 + std::size_t{kLinesPerEntry} * kMaxEntries;
+    const SplitLines split = splitLines(platform::withoutByteOrderMark(text), kUsableLines);
+    const std::vector<std::string>& lines = split.kept;
+    ShelfRead result{true, false, 0, {}, {}, {}};
     NumberReader numbers;
 
-    const std::size_t complete = lines.empty() ? 0 : (lines.size() - 1) / kLinesPerEntry;
+    const std::size_t complete = split.count == 0 ? 0 : (split.count - 1) / kLinesPerEntry;
     const std::optional<int> declared = lines.empty() ? std::nullopt : wholeNumber(lines[0]);
     std::size_t inFile = complete;
     if (!declared || *declared < 0 || static_cast<std::size_t>(*declared) > complete) {
@@ -123,11 +126,12 @@ std::string shelfText(const EntryStore& store) {
 
 ShelfRead loadShelfFile(const std::string& path, EntryStore& store) {
     store.clear();
-    const platform::FileRead file = platform::readBoundedFile(path, kShelfFileCap);
+    platform::FileRead file = platform::readBoundedFile(path, kShelfFileCap);
     if (file.status == platform::FileRead::Status::Missing) return {};
-    if (!file.read()) return ShelfRead{false, false, 0, {}, file.reason};
+    if (!file.read()) return ShelfRead{false, false, 0, {}, file.reason, {}};
     ShelfRead read = readShelfText(file.bytes, store);
     if (read.damaged) read.copy = keepDamagedCopy(path, file.bytes).value_or("");
+    read.text = std::move(file.bytes);
     return read;
 }
 
@@ -142,10 +146,28 @@ std::string leftOutNotice(const ShelfRead& read) {
            std::filesystem::path(read.copy).filename().string() + ".";
 }
 
-void saveShelfFile(const std::string& path, const EntryStore& store) {
+std::string saveShelfFile(const std::string& path, const EntryStore& store) {
     platform::TextFileWriter writer(path);
     writeShelfLines(store, [&writer](std::string_view value) { writer.line(value); });
     writer.commit();
+    return writer.text();
+}
+
+ShelfChange keepChangedShelf(const std::string& path, ShelfKnown& known) {
+    platform::FileRead now = platform::readBoundedFile(path, kShelfFileCap);
+    // Larger than any shelf: surely changed, but too large to keep here.
+    if (now.status == platform::FileRead::Status::TooLarge) return {true, ""};
+    if (!now.read() || now.bytes == known) return {};
+    ShelfChange change{true, keepNumberedCopy(path, now.bytes, "changed").value_or("")};
+    known = std::move(now.bytes);
+    return change;
+}
+
+std::string changedShelfNotice(const ShelfChange& change) {
+    if (change.copy.empty())
+        return "shelf.ini was changed outside the Zorvel, and that version could not be kept.";
+    return "shelf.ini was changed outside the Zorvel. That version is kept as " +
+           std::filesystem::path(change.copy).filename().string() + ".";
 }
 
 }  // namespace thezorvel

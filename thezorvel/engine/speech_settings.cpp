@@ -14,6 +14,9 @@ namespace thezorvel {
 
 namespace {
 
+// The speech mode, the rate and the third value; any further line is unused.
+constexpr std::size_t kSettingsLines = 3;
+
 // The third value goes back in the form it was read in: a number in the
 // print statement's form, anything else as the text it was.
 std::string progress3Line(const std::string& value) {
@@ -31,7 +34,8 @@ std::string field(const std::string& line) {
 SettingsRead readSpeechSettingsText(std::string_view text) {
     SettingsRead read;
     read.found = true;
-    const std::vector<std::string> lines = splitLines(platform::withoutByteOrderMark(text));
+    const std::vector<std::string> lines =
+        splitLines(platform::withoutByteOrderMark(text), kSettingsLines).kept;
     const auto line = [&lines](std::size_t i) -> std::optional<std::string> {
         return i < lines.size() ? std::optional<std::string>(lines[i]) : std::nullopt;
     };

@@ -1,7 +1,9 @@
 #include "turvane/engine/map_file.h"
 
 #include <cmath>
-#include <vector>
+#include <optional>
+#include <string>
+#include <string_view>
 
 #include "platform/core/bounded_read.h"
 #include "turvane/engine/path_walk.h"
@@ -18,33 +20,24 @@ bool isSeparator(char c) {
     return c == ',' || c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == 0x1a;
 }
 
-std::vector<std::string_view> fieldsOf(std::string_view text) {
-    std::vector<std::string_view> fields;
-    size_t pos = 0;
-    while (pos < text.size()) {
-        while (pos < text.size() && isSeparator(text[pos])) ++pos;
-        const size_t start = pos;
-        while (pos < text.size() && !isSeparator(text[pos])) ++pos;
-        if (pos > start) fields.push_back(text.substr(start, pos - start));
-    }
-    return fields;
-}
-
-// Reads whole numbers one after another; the first problem stops reading.
+// Reads whole numbers one after another, each field only when it is asked
+// for, so a file of endless values costs no more than the map they make;
+// the first problem stops reading.
 class WholeNumbers {
   public:
-    explicit WholeNumbers(std::string_view text) : fields_(fieldsOf(text)) {}
+    explicit WholeNumbers(std::string_view text) : text_(text) {}
 
     int next() {
         if (!error_.empty()) return 0;
-        if (index_ >= fields_.size()) {
-            error_ = "the file ends after " + std::to_string(index_) + " values";
+        const std::optional<std::string_view> field = nextField();
+        if (!field) {
+            error_ = "the file ends after " + std::to_string(read_) + " values";
             return 0;
         }
-        const std::string_view field = fields_[index_++];
-        const double value = platform::isNumeric(field) ? platform::val(field) : NAN;
+        ++read_;
+        const double value = platform::isNumeric(*field) ? platform::val(*field) : NAN;
         if (!(std::abs(value) < 1e6) || value != std::floor(value)) {
-            error_ = "value " + std::to_string(index_) + " is not a whole number";
+            error_ = "value " + std::to_string(read_) + " is not a whole number";
             return 0;
         }
         return static_cast<int>(value);
@@ -52,8 +45,17 @@ class WholeNumbers {
     const std::string& error() const { return error_; }
 
   private:
-    std::vector<std::string_view> fields_;
-    size_t index_ = 0;
+    std::optional<std::string_view> nextField() {
+        while (pos_ < text_.size() && isSeparator(text_[pos_])) ++pos_;
+        if (pos_ == text_.size()) return std::nullopt;
+        const std::size_t start = pos_;
+        while (pos_ < text_.size() && !isSeparator(text_[pos_])) ++pos_;
+        return text_.substr(start, pos_ - start);
+    }
+
+    std::string_view text_;
+    std::size_t pos_ = 0;
+    std::size_t read_ = 0;
     std::string error_;
 };
 

@@ -2,6 +2,8 @@
 // whole and checked before it replaces the running game, and a save lands by
 // replacing the old file only once it is written completely.
 #include <filesystem>
+#include <string>
+#include <string_view>
 
 #include "platform/core/bounded_read.h"
 #include "platform/core/textfile.h"
@@ -25,6 +27,20 @@ constexpr const char* kSaveMissing = "That file cannot be found within the Vello
 constexpr const char* kSaveUnreadable = "That file cannot be read.";
 constexpr const char* kSaveDamaged =
     "That file is not a Velloq saved game, or it is damaged.  Nothing was loaded.";
+
+// The first `count` lines of `text` with their line ends, as a line reader
+// ends them (CR LF, a lone CR or a lone LF).
+std::string_view firstLines(std::string_view text, int count) {
+    std::size_t pos = 0;
+    for (int i = 0; i < count; ++i) {
+        const std::size_t end = text.find_first_of("\r\n", pos);
+        if (end == std::string_view::npos) return text;
+        pos = end;
+        if (text[pos] == '\r') ++pos;
+        if (pos < text.size() && text[pos] == '\n') ++pos;
+    }
+    return text.substr(0, pos);
+}
 
 }  // namespace
 
@@ -132,7 +148,10 @@ FileOutcome Game::loadgame(std::string_view tempm) {
 
     auto scratch = std::make_unique<State>(*state_);
     try {
-        platform::TextFileReader head = platform::TextFileReader::fromText(text);
+        // Only the two head lines: a copy of the whole file would double
+        // the memory a large one takes.
+        platform::TextFileReader head =
+            platform::TextFileReader::fromText(std::string(firstLines(text, 2)));
         LineReader first(head);
         const std::string version = first.text();
         const int mission = saveMission(version, first.text());

@@ -2,9 +2,11 @@
 // from progress.ini, the second copy it refuses, the files it cannot write,
 // and the settings the exit item saves.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 
+#include "tests/support/hang_guard.h"
 #include "tests/support/unreadable_file.h"
 #include "tests/support/unwritable_file.h"
 #include "tests/velloq/program/velloq_run.h"
@@ -87,6 +89,17 @@ TEST(VelloqStartup, LogAndVersionFileThatCannotBeWrittenDoNotStopIt) {
     EXPECT_EQ(run.window.caption(), std::string(kGreeting) +
                                         "  myversion.txt could not be written: cannot replace " +
                                         run.file("myversion.txt") + ": Is a directory.");
+}
+
+TEST(VelloqStartup, PipesInPlaceOfLogAndVersionFileHoldNothingUp) {
+    const test_support::HangGuard guard;
+    VelloqRun run("pipes");
+    for (const char* name : {"debuglog.txt", "myversion.txt"})
+        ASSERT_EQ(::mkfifo(run.file(name).c_str(), 0600), 0);
+    ASSERT_TRUE(run.start());
+    // Both are saved whole, so a pipe is replaced like any earlier file.
+    EXPECT_EQ(run.read("debuglog.txt"), kFirstStartLog);
+    EXPECT_EQ(run.read("myversion.txt"), "1.3b\r\n");
 }
 
 TEST(VelloqStartup, NoVoiceEndsTheStartWithoutALog) {

@@ -1,0 +1,96 @@
+// A file of millions of lines costs its reader the file's bytes and the
+// lines it can use, never a string for every line: counted in bytes held at
+// once, which no machine's speed changes.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "tests/support/allocation_counter.h"
+#include "thezorvel/engine/entry_store.h"
+#include "thezorvel/engine/shelf_file.h"
+#include "turvane/engine/map_file.h"
+#include "velloq/engine/game.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using test_support::PeakAllocation;
+
+class ReaderBounds : public ::testing::Test {
+  protected:
+    ReaderBounds()
+        : folder_(fs::temp_directory_path() / ("reader-bounds-" + std::to_string(::getpid()))) {
+        fs::create_directories(folder_);
+    }
+    ~ReaderBounds() override { fs::remove_all(folder_); }
+
+    // `repeat` copies of `piece`, written straight to the file.
+    std::string write(const std::string& name, const std::string& piece, std::size_t repeat) {
+        const std::string path = (folder_ / name).string();
+        std::ofstream out(path, std::ios::binary);
+        for (std::size_t i = 0; i < repeat; ++i) out << piece;
+        return path;
+    }
+
+    fs::path folder_;
+};
+
+// The most bytes a reader may hold beyond what a tiny file of the same kind
+// costs it: the bytes of the file once, and an eighth more.
+std::size_t fileOnce(const std::string& path) {
+    return fs::file_size(path) * 9 / 8;
+}
+
+TEST_F(ReaderBounds, AShelfOfMillionsOfBlankLinesCostsItsBytesOnly) {
+    // 30 MB, below the shelf's size cap: 15 million empty lines.
+    const std::string small = write("small.ini", "\r\n", 100);
+    const std::string blank = write("shelf.ini", "\r\n", 15'000'000);
+    thezorvel::EntryStore store;
+    std::size_t tiny = 0;
+    {
+        const PeakAllocation peak;
+        thezorvel::loadShelfFile(small, store);
+        tiny = peak.bytes();
+    }
+    const PeakAllocation peak;
+    const thezorvel::ShelfRead read = thezorvel::loadShelfFile(blank, store);
+    EXPECT_LT(peak.bytes(), tiny + fileOnce(blank));
+    EXPECT_TRUE(read.damaged);
+    EXPECT_EQ(store.entrycount, thezorvel::kMaxEntries);
+}
+
+TEST_F(ReaderBounds, AVelloqSaveOfBlankLinesIsNotCopiedWhole) {
+    write("tiny", "\r\n", 100);
+    const std::string blank = write("blank", "\r\n", 20'000'000);
+    velloq::Game game(folder_.string());
+    std::size_t tiny = 0;
+    {
+        const PeakAllocation peak;
+        EXPECT_FALSE(game.loadgame("tiny").ok);
+        tiny = peak.bytes();
+    }
+    const PeakAllocation peak;
+    EXPECT_FALSE(game.loadgame("blank").ok);
+    EXPECT_LT(peak.bytes(), tiny + fileOnce(blank));
+}
+
+TEST_F(ReaderBounds, ATurvaneMapOfEndlessValuesIsReadNoFurtherThanTheMap) {
+    // Values far beyond the 888 of the largest map; the first two already
+    // tell a size no map has.
+    const std::string tiny = write("tiny.txt", "0\r\n", 10);
+    const std::string endless = write("map1.txt", "0\r\n", 40'000);
+    std::size_t tinyCost = 0;
+    {
+        const PeakAllocation peak;
+        turvane::readMapFile(tiny);
+        tinyCost = peak.bytes();
+    }
+    const PeakAllocation peak;
+    turvane::readMapFile(endless);
+    EXPECT_LT(peak.bytes(), tinyCost + fileOnce(endless));
+}
+
+}  // namespace
