@@ -4,6 +4,7 @@
 // file that was there at start but could not be read is never saved over.
 #include "ombrisa/engine/files.h"
 #include "ombrisa/engine/game.h"
+#include "platform/core/leftover_temporaries.h"
 #include "platform/core/textfile.h"
 
 namespace ombrisa {
@@ -16,6 +17,11 @@ void Game::writeversion() {
     } catch (const platform::FileError& error) {
         report(error.what());
     }
+}
+
+void Game::removeLeftoverTemporaries() {
+    platform::removeLeftoverTemporaries(s_.folder, {"settings.ini", "progress.ini"});
+    platform::removeLeftoverTemporaries(".", {"myversion.txt"});
 }
 
 void Game::startvalues() {

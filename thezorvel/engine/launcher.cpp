@@ -1,5 +1,6 @@
 #include "thezorvel/engine/launcher.h"
 
+#include "platform/core/leftover_temporaries.h"
 #include "platform/core/textfile.h"
 #include "thezorvel/engine/file_paths.h"
 #include "thezorvel/engine/shelf_file.h"
@@ -32,6 +33,10 @@ Launcher::Launcher(platform::Platform& platform, TextCanvas& canvas,
 
 std::string Launcher::programFile(const std::string& name) const {
     return thezorvel::programFile(folder_, name);
+}
+
+void Launcher::removeLeftoverTemporaries() {
+    platform::removeLeftoverTemporaries(folder_, {kShelfFile, kProgressFile});
 }
 
 void Launcher::loadshelf(int tempsilent) {
