@@ -1,6 +1,7 @@
 // Starting speech-dispatcher when none answers at the user's default socket,
 // in a private home and runtime folder: the user's own daemon is never
 // looked at. A wrapper first on PATH counts every start of the launcher.
+// The runtime folder is the suite's, since the process reads it only once.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <speech-dispatcher/libspeechd.h>
@@ -40,9 +41,17 @@ int lineCount(const std::string& text) {
 
 class DaemonStartTest : public ::testing::Test {
   protected:
+    static void SetUpTestSuite() {
+        runtime_ = new TempDir;
+        fs::permissions(runtime_->path(), fs::perms::owner_all);
+        setenv("XDG_RUNTIME_DIR", runtime_->path().c_str(), 1);
+    }
+    static void TearDownTestSuite() {
+        delete runtime_;
+        runtime_ = nullptr;
+    }
+
     void SetUp() override {
-        fs::create_directory(home_.file("run"));
-        fs::permissions(home_.file("run"), fs::perms::owner_all);
         const std::string config = home_.file(".config/speech-dispatcher");
         fs::create_directories(home_.file(".config"));
         fs::copy("/etc/speech-dispatcher", config, fs::copy_options::recursive);
@@ -61,26 +70,30 @@ class DaemonStartTest : public ::testing::Test {
 
         unsetenv("SPEECHD_ADDRESS");
         setenv("HOME", home_.path().c_str(), 1);
-        setenv("XDG_RUNTIME_DIR", home_.file("run").c_str(), 1);
         setenv("XDG_CONFIG_HOME", home_.file(".config").c_str(), 1);
         setenv("XDG_CACHE_HOME", home_.file(".cache").c_str(), 1);
         setenv("ALSA_CONFIG_PATH", ("/usr/share/alsa/alsa.conf:" + home_.file("null.conf")).c_str(),
                1);
         setenv("PATH", (home_.file("bin") + ":" + std::getenv("PATH")).c_str(), 1);
         // The address every client takes must now lie in the private folder.
-        ASSERT_EQ(defaultSocket().rfind(home_.file("run/"), 0), 0u) << defaultSocket();
+        ASSERT_EQ(defaultSocket().rfind(runtime_->path() + "/", 0), 0u) << defaultSocket();
     }
 
-    // Ends the daemon this test had started, found by the pid file in its own
-    // runtime folder, before that folder goes.
+    // Ends the daemon this test had started, found by the pid file in the
+    // private runtime folder, and clears what it left there.
     void TearDown() override {
-        const std::string pidFile = home_.file("run/speech-dispatcher/pid/speech-dispatcher.pid");
-        if (!fs::exists(pidFile)) return;
-        const pid_t pid = std::atoi(readFile(pidFile).c_str());
-        const std::string command = readFile("/proc/" + std::to_string(pid) + "/cmdline");
-        if (pid <= 1 || command.find(home_.file("run/")) == std::string::npos) return;
-        kill(pid, SIGTERM);
-        within(5000, [&] { return kill(pid, 0) != 0; });
+        const std::string folder = runtime_->file("speech-dispatcher");
+        const std::string pidFile = folder + "/pid/speech-dispatcher.pid";
+        if (fs::exists(pidFile)) {
+            const pid_t pid = std::atoi(readFile(pidFile).c_str());
+            const std::string command = readFile("/proc/" + std::to_string(pid) + "/cmdline");
+            if (pid > 1 && command.find(folder) != std::string::npos) {
+                kill(pid, SIGTERM);
+                within(5000, [&] { return kill(pid, 0) != 0; });
+            }
+        }
+        std::error_code ignored;
+        fs::remove_all(folder, ignored);
     }
 
     static std::string defaultSocket() {
@@ -105,8 +118,11 @@ class DaemonStartTest : public ::testing::Test {
         writeFile(conf, readFile(conf) + "DisableAutoSpawn\n");
     }
 
+    static TempDir* runtime_;
     TempDir home_;
 };
+
+TempDir* DaemonStartTest::runtime_ = nullptr;
 
 TEST_F(DaemonStartTest, TheFirstTextReachesADaemonStartedForIt) {
     ASSERT_FALSE(fs::exists(defaultSocket()));
