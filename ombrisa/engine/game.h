@@ -124,6 +124,9 @@ class Game {
 
     // --- start-up, in the order the window's load runs them ---
     void writeversion();  // version and myversion.txt in the current folder
+    // Removes the hidden temporaries a crash left while saving this game's
+    // files. Only once no other copy of the program can be saving.
+    void removeLeftoverTemporaries();
     void startvalues();
     // The music and beacon sounds, the training paths, the best levels and
     // the threshold, and the greeting. Throws WaypointsError, or

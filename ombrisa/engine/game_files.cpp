@@ -5,6 +5,7 @@
 // and never saved over.
 #include "ombrisa/engine/files.h"
 #include "ombrisa/engine/game.h"
+#include "platform/core/leftover_temporaries.h"
 #include "platform/core/textfile.h"
 
 namespace ombrisa {
@@ -17,6 +18,11 @@ void Game::writeversion() {
     } catch (const platform::FileError& error) {
         tell(std::string("The version file could not be written: ") + error.what() + ".");
     }
+}
+
+void Game::removeLeftoverTemporaries() {
+    platform::removeLeftoverTemporaries(s_.folder, {"settings.ini", "progress.ini"});
+    platform::removeLeftoverTemporaries(".", {"myversion.txt"});
 }
 
 void Game::startvalues() {

@@ -39,6 +39,7 @@ OmbrisaWindow::OmbrisaWindow(platform::Platform& platform)
 void OmbrisaWindow::Form_Load() {
     // A second copy ends before it opens any file or device, without a sound.
     if (p_.process.previousInstance(kProgramName)) p_.scheduler.endProgram();
+    game_.removeLeftoverTemporaries();
     // The random generator comes seeded from the clock (a scenario's from its seed).
     game_.writeversion();
     p_.window.setCaption("Ombrisa and the Quendal (v" + game_.version + ") - by Brelin");

@@ -13,8 +13,9 @@ Mp3Feed::Mp3Feed(std::unique_ptr<Mp3Decoder> decoder, std::size_t capacityFrames
       length_(decoder_->lengthFrames()) {}
 
 void Mp3Feed::seek(std::size_t frame) noexcept {
-    // Epoch 0 is kept for "no end yet".
-    wantedEpoch_ = static_cast<std::uint16_t>(wantedEpoch_ + 1 == 0 ? 1 : wantedEpoch_ + 1);
+    // Epoch 0 is kept for "no end yet", so the count wraps from 65535 to 1.
+    const auto next = static_cast<std::uint16_t>(wantedEpoch_ + 1);
+    wantedEpoch_ = next == 0 ? 1 : next;
     synced_ = false;
     // What was decoded ahead is dropped, so the feeder has room at once.
     read_.store(written_.load(std::memory_order_acquire), std::memory_order_release);
@@ -28,6 +29,10 @@ bool Mp3Feed::fill(std::size_t most) noexcept {
     if (requested != feederEpoch_) {
         feederEpoch_ = requested;
         decoderFrame_ = decoder_->seek(seekTarget_.load(std::memory_order_relaxed));
+        // An end found before: once the epochs wrap, its epoch would read as
+        // this seek's and end it before it began. Cleared before the mixer
+        // can see the new start.
+        ended_.store(0, std::memory_order_relaxed);
         started_.store(mark(feederEpoch_, written), std::memory_order_release);
     }
     if (epochOf(ended_.load(std::memory_order_relaxed)) == feederEpoch_) return false;

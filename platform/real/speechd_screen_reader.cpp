@@ -1,6 +1,8 @@
 #include "platform/real/speechd_screen_reader.h"
 
+#include <sys/eventfd.h>
 #include <sys/socket.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <condition_variable>
@@ -8,6 +10,7 @@
 #include <mutex>
 
 #include "platform/core/plain_text.h"
+#include "platform/real/speechd_launcher.h"
 #include "platform/real/ssip_connection.h"
 
 namespace platform {
@@ -19,7 +22,9 @@ using Clock = std::chrono::steady_clock;
 // Texts waiting for a slow daemon; beyond this the oldest are dropped.
 constexpr std::size_t kMaxQueued = 32;
 
-enum class State { Idle, Opening, Ready, Failed };
+// Starting: no daemon answered, and one is being started for us; texts wait
+// for it in the queue.
+enum class State { Idle, Opening, Starting, Ready, Failed };
 
 struct Job {
     enum class Kind { Open, Say, Cancel } kind;
@@ -31,9 +36,14 @@ struct Job {
 
 struct SpeechDispatcherReader::Shared {
     Shared(std::string name, int timeout) : clientName(std::move(name)), timeoutMs(timeout) {}
+    ~Shared() {
+        if (wake >= 0) close(wake);
+    }
 
     const std::string clientName;
     const int timeoutMs;
+    // Readable once the reader is going: cuts a wait for a daemon short.
+    const int wake = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
 
     mutable std::mutex mutex;
     std::condition_variable work;
@@ -44,6 +54,11 @@ struct SpeechDispatcherReader::Shared {
     Clock::time_point failedAt;
     bool stopping = false;
     int socket = -1;  // the open connection's, so stopping can cut a wait short
+
+    // The worker's. A daemon is started at most once a run: one that will
+    // not start (or stay) is not tried again and again.
+    bool startTried = false;
+    std::unique_ptr<SpeechdLauncher> launcher;
 
     bool resting(Clock::time_point now) const {
         return state == State::Failed && now - failedAt < std::chrono::milliseconds(kRetryMs);
@@ -92,12 +107,46 @@ struct SpeechDispatcherReader::Shared {
     }
 
     void open(std::unique_ptr<SsipConnection>& connection) {
-        connection = std::make_unique<SsipConnection>(clientName, timeoutMs);
+        try {
+            connection = std::make_unique<SsipConnection>(clientName, timeoutMs);
+        } catch (const SsipNoDaemon& absent) {
+            // Only where no one else has named the daemon's address, and
+            // only when nothing answers there: never a second daemon.
+            if (absent.defaultSocket.empty() || startTried) throw;
+            startTried = true;
+            connection = startDaemon(absent.defaultSocket);
+        }
         std::lock_guard<std::mutex> lock(mutex);
         state = State::Ready;
         lastError.clear();
         socket = connection->socket();
         stateChanged.notify_all();
+    }
+
+    // Starts the user's daemon, as its client library would, and connects to
+    // it. Each step has the connection's time-out.
+    std::unique_ptr<SsipConnection> startDaemon(const std::string& socketPath) {
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            state = State::Starting;
+            stateChanged.notify_all();
+        }
+        launcher = std::make_unique<SpeechdLauncher>(socketPath);
+        const std::string refusal =
+            launcher->wait(Clock::now() + std::chrono::milliseconds(timeoutMs), wake);
+        if (isStopping()) throw SsipError(refusal);
+        try {
+            // Also after a refusal: another client may have started it first.
+            return std::make_unique<SsipConnection>(clientName, timeoutMs);
+        } catch (const SsipError&) {
+            if (refusal.empty()) throw;
+            throw SsipError("speech-dispatcher at unix_socket:" + socketPath + ": " + refusal);
+        }
+    }
+
+    bool isStopping() const {
+        std::lock_guard<std::mutex> lock(mutex);
+        return stopping;
     }
 
     static void perform(SsipConnection& connection, const Job& job) {
@@ -114,6 +163,7 @@ SpeechDispatcherReader::~SpeechDispatcherReader() {
         std::lock_guard<std::mutex> lock(shared_->mutex);
         shared_->stopping = true;
         if (shared_->socket >= 0) shutdown(shared_->socket, SHUT_RDWR);
+        if (shared_->wake >= 0) (void)eventfd_write(shared_->wake, 1);
         shared_->work.notify_all();
     }
     if (worker_.joinable()) worker_.join();
@@ -157,14 +207,16 @@ bool SpeechDispatcherReader::ready() const {
     if (!waitedForOpen_) {
         waitedForOpen_ = true;
         shared_->stateChanged.wait_for(
-            lock, std::chrono::milliseconds(shared_->timeoutMs + 100),
-            [&] { return shared_->state == State::Ready || shared_->state == State::Failed; });
+            lock, std::chrono::milliseconds(shared_->timeoutMs + 100), [&] {
+                return shared_->state == State::Ready || shared_->state == State::Failed ||
+                       shared_->state == State::Starting;
+            });
     } else if (shared_->state == State::Failed && !shared_->resting(Clock::now()) &&
                shared_->jobs.empty()) {
         // Look again in the background; this call does not wait for it.
         shared_->push(Job{Job::Kind::Open, {}, false});
     }
-    return shared_->state == State::Ready;
+    return shared_->state == State::Ready || shared_->state == State::Starting;
 }
 
 std::string SpeechDispatcherReader::lastError() const {

@@ -1,7 +1,9 @@
 // The screen readers' stand-in: text handed to speech-dispatcher, which Linux
 // screen readers speak through. Every daemon call runs on a worker thread
-// with a time-out; the connection is opened on first use. A daemon that is
-// missing or stuck reads as "not ready" and is tried again after a pause.
+// with a time-out; the connection is opened on first use. When nothing
+// answers at the user's default address, the daemon is started there once a
+// run (see SpeechdLauncher), and texts wait for it meanwhile. A daemon that
+// is missing or stuck reads as "not ready" and is tried again after a pause.
 #pragma once
 
 #include <memory>
@@ -29,6 +31,8 @@ class SpeechDispatcherReader final : public ScreenReader {
 
     void say(const std::string& engine, const std::string& text, bool interrupt) override;
     void silence() override;
+    // True also while a daemon started for us is coming up: texts said
+    // meanwhile are spoken once it answers (or dropped if it never does).
     bool ready() const override;
 
     // Why the reader is not ready (naming the daemon's address), or "".

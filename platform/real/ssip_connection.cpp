@@ -46,7 +46,8 @@ std::string namePart(const char* text, const char* fallback) {
 }
 
 struct Target {
-    std::string description;  // as SPEECHD_ADDRESS would write it
+    std::string description;    // as SPEECHD_ADDRESS would write it
+    std::string defaultSocket;  // see SsipNoDaemon
     sockaddr_storage address{};
     socklen_t length = 0;
 };
@@ -71,6 +72,7 @@ Target findDaemon() {
         }
         std::memcpy(un->sun_path, path.c_str(), path.size() + 1);
         target.length = sizeof(sockaddr_un);
+        if (!std::getenv("SPEECHD_ADDRESS")) target.defaultSocket = path;
     } else {
         const std::string host = found->inet_socket_host ? found->inet_socket_host : "127.0.0.1";
         const int port = found->inet_socket_port;
@@ -102,6 +104,10 @@ SsipConnection::SsipConnection(const std::string& clientName, int timeoutMs)
     try {
         const Deadline until = deadline();
         if (connect(fd_, reinterpret_cast<const sockaddr*>(&target.address), target.length) != 0) {
+            if (errno == ENOENT || errno == ECONNREFUSED) {
+                throw SsipNoDaemon("speech-dispatcher at " + address_ + ": " + std::strerror(errno),
+                                   target.defaultSocket);
+            }
             if (errno != EINPROGRESS && errno != EAGAIN) fail(std::strerror(errno));
             if (!waitFor(fd_, POLLOUT, until)) fail("no connection within the time-out");
             int error = 0;

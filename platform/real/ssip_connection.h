@@ -15,11 +15,21 @@ struct SsipError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
+// Nothing listens at the daemon's address (no socket there, or a socket left
+// by a daemon that has gone).
+struct SsipNoDaemon : SsipError {
+    SsipNoDaemon(const std::string& reason, std::string defaultSocket)
+        : SsipError(reason), defaultSocket(std::move(defaultSocket)) {}
+    // The user's default socket, where a client may start the daemon itself;
+    // "" when SPEECHD_ADDRESS names the address (someone else runs that one).
+    std::string defaultSocket;
+};
+
 class SsipConnection {
   public:
     // Connects and introduces the program as `clientName`. Throws SsipError
     // naming the daemon's address and the reason, also when the daemon has
-    // not answered within `timeoutMs`.
+    // not answered within `timeoutMs`; SsipNoDaemon when nothing listens.
     SsipConnection(const std::string& clientName, int timeoutMs);
     ~SsipConnection();
     SsipConnection(const SsipConnection&) = delete;

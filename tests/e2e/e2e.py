@@ -167,6 +167,10 @@ class ProgramRun:
         scratch = tempfile.mkdtemp(prefix="e2e-")
         weakref.finalize(self, shutil.rmtree, scratch, ignore_errors=True)  # gone with the run
         self.audio_file = audio_file or os.path.join(scratch, "audio.raw")
+        # Texts of a screen-reader mode go to speech-dispatcher, which the
+        # programs start at the user's socket when none answers there: a run
+        # talks to no daemon of the user's unless the test names one.
+        self.no_speechd = "unix_socket:" + os.path.join(scratch, "no-speechd.sock")
         self.log_file = os.path.join(scratch, "output.log")
         self.extra_env = env or {}
         self.process = None
@@ -184,7 +188,8 @@ class ProgramRun:
         if not os.environ.get("DISPLAY"):
             raise RuntimeError("e2e: no DISPLAY; call ensure_xvfb() first")
         env = dict(os.environ, SDL_AUDIODRIVER="disk", SDL_DISKAUDIOFILE=self.audio_file,
-                   **self.extra_env)
+                   SPEECHD_ADDRESS=self.no_speechd)
+        env.update(self.extra_env)
         env.pop("QT_QPA_PLATFORM", None)  # the real window, on the X server
         self.server_at_start = self.mark()[1]
         with open(self.log_file, "wb") as log:

@@ -11,6 +11,7 @@
 
 #include "platform/api/sound.h"
 #include "platform/core/mixer_sound_device.h"
+#include "platform/core/mp3_feed.h"
 #include "temp_folder.h"
 #include "thezorvel/engine/preview_channels.h"
 
@@ -230,4 +231,29 @@ TEST(Mp3Preview, WorkerFedPreviewsCloseAtOnceWhateverTheirWorkerIsDoing) {
         if (i % 2) preview.setCurrentPosition(1.0);
     }
     EXPECT_EQ(mixer.sourceCount(), 0u);
+}
+
+// Every seek counts one up in a 16-bit epoch (0 stands for "no end yet"), and
+// a looping preview seeks every time it comes round, so the count wraps in a
+// long session. Before and after the wrap each seek must play again: whether
+// or not the file had been played to its end (an end mark of an old epoch
+// must not end the seek that comes round to that epoch again).
+TEST(Mp3Feed, EverySeekPlaysAgainPastTheWrapOfTheSeekCount) {
+    constexpr int kSeeks = 65536 + 10;
+    constexpr std::size_t kPiece = 64;
+    for (const bool endReachedFirst : {false, true}) {
+        Mp3Feed feed(std::make_unique<Mp3Decoder>(kTone, kRate), 8192);
+        std::vector<float> out(2 * Mp3Feed::kChunkFrames);
+        if (endReachedFirst) {
+            while (feed.fill()) feed.read(out.data(), Mp3Feed::kChunkFrames);
+            ASSERT_TRUE(feed.finished());
+        }
+        for (int i = 1; i <= kSeeks; ++i) {
+            feed.seek(0);
+            ASSERT_TRUE(feed.fill(kPiece))
+                << "seek " << i << ", end reached first " << endReachedFirst;
+            ASSERT_GT(feed.read(out.data(), kPiece), 0u) << "seek " << i;
+            ASSERT_FALSE(feed.finished()) << "seek " << i;
+        }
+    }
 }

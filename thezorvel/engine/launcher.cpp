@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "platform/core/leftover_temporaries.h"
 #include "platform/core/textfile.h"
 #include "thezorvel/engine/file_paths.h"
 #include "thezorvel/engine/shelf_file.h"
@@ -34,6 +35,10 @@ Launcher::Launcher(platform::Platform& platform, TextCanvas& canvas,
 
 std::string Launcher::programFile(const std::string& name) const {
     return thezorvel::programFile(folder_, name);
+}
+
+void Launcher::removeLeftoverTemporaries() {
+    platform::removeLeftoverTemporaries(folder_, {kShelfFile, kProgressFile});
 }
 
 void Launcher::loadshelf(int tempsilent) {

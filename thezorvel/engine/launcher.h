@@ -42,6 +42,9 @@ class Launcher {
     void loadprogress();
     // Rewrites progress2.ini. A failure is logged and spoken.
     void saveprogress();
+    // Removes the hidden temporaries a crash left while saving shelf.ini or
+    // progress2.ini. Only once no other copy of the program can be saving.
+    void removeLeftoverTemporaries();
 
     void sayit(const std::string& text) { speech.sayit(text); }
     void makesound(const std::string& file) { effects.makesound(file, 0, 0, 0, kNextSlot); }

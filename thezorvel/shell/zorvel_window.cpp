@@ -36,6 +36,7 @@ void ZorvelWindow::resizeEvent(QResizeEvent* e) {
 
 void ZorvelWindow::Form_Load() {
     if (p_.process.previousInstance(kProgramName)) p_.scheduler.endProgram();
+    launcher_.removeLeftoverTemporaries();
     launcher_.fader.state().appactive = 1;
     version = kVersion;
     launcher_.tables.fill();

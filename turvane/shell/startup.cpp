@@ -2,8 +2,11 @@
 
 #include <exception>
 
+#include "platform/core/leftover_temporaries.h"
 #include "platform/core/numbers.h"
+#include "turvane/engine/saved_games.h"
 #include "turvane/engine/sound_roles.h"
+#include "turvane/shell/map_dump.h"
 #include "turvane/shell/update_handover.h"
 
 namespace turvane {
@@ -68,6 +71,14 @@ void loadSounds(Shell& s) {
     s.state.cursor.mousevx = s.state.cursor.mousevy = 0;
 }
 
+// Once no other copy runs, none of our saves is under way: the hidden
+// temporaries a crash left half-saved go.
+void removeLeftoverTemporaries(Shell& s) {
+    std::vector<std::string> saved{kSettingsFile, kMapDumpFile, kTopTenScratchFile};
+    for (int slot = 1; slot <= kSaveSlots; ++slot) saved.push_back(slotFileName(slot));
+    platform::removeLeftoverTemporaries(s.folder, saved);
+}
+
 // Steps 6 on, under the start-up error trap.
 void trappedSteps(Shell& s) {
     firstValues(s);
@@ -97,6 +108,7 @@ void Form_Load(Shell& s) {
         s.log.write("previous instance");
         s.endProgram();
     }
+    removeLeftoverTemporaries(s);
     s.state.map.nomaploaded = 1;
     s.platform.scheduler.doEvents();
     try {

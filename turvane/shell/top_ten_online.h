@@ -19,6 +19,9 @@
 
 namespace turvane {
 
+// The list being uploaded, in the program folder.
+inline constexpr const char* kTopTenScratchFile = "temp.t";
+
 // Where the lists are fetched from and uploaded to.
 struct TopTenServers {
     // The address of a list file on the web host; "" when there is none.
@@ -65,7 +68,7 @@ class TopTenOnline final : public TopTenFetch, public EndOfGameReport {
 
     // The caption of the hidden label that shows the transfer state.
     const std::string& lblRESPONSE() const { return lblRESPONSE_; }
-    std::string scratchFile() const { return folder_ + "/temp.t"; }
+    std::string scratchFile() const { return folder_ + "/" + kTopTenScratchFile; }
 
   private:
     // The report's steps.

@@ -3,6 +3,7 @@
 #include <QPainter>
 #include <exception>
 
+#include "platform/core/leftover_temporaries.h"
 #include "platform/core/textfile.h"
 #include "platform/sim/scenario_programs.h"
 #include "velloq/program/grid_picture.h"
@@ -55,6 +56,11 @@ void VelloqWindow::startUp() {
     speech_.createVoice();
     log_.open(folderFile("debuglog.txt"));
     if (p_.process.previousInstance(kProgramName)) refuseSecondCopy();
+    // No other copy runs now, so none of these saves is under way: what a
+    // crash left half-saved goes. (Saved games bear names the player typed,
+    // which cannot be told from other files.)
+    platform::removeLeftoverTemporaries(p_.process.programFolder(),
+                                        {"debuglog.txt", "myversion.txt", "progress.ini"});
     speech_.keysending = 0;
     speech_.setRate(3);
     speech_.voice().setVolume(platform::Voice::kMaxVolume);

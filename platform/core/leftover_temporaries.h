@@ -1,0 +1,32 @@
+// A save (saveFileAtomically) writes ".<name>.XXXXXX" beside its target and
+// renames it over the target; a crash in between leaves that temporary behind
+// for ever. A program clears its own at start.
+#pragma once
+
+#include <chrono>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform {
+
+// A temporary changed more recently than this may still be being written (by
+// a copy of the program refused at start, which writes its log before it
+// knows, or by one that runs beside it because the single-instance lock could
+// not be made); no save takes this long.
+inline constexpr std::chrono::seconds kLeftoverTemporaryAge{60};
+
+// Removes from `folder` the temporaries of the files named in `names` (plain
+// file names the program itself saves there): regular files of the current
+// user named a dot, one of the names, a dot and six letters or digits of
+// mixed kinds, last changed at least kLeftoverTemporaryAge ago. Anything else with such a name
+// (a folder, a link, another user's file) stays, and a link is never
+// followed. Call it only once no other copy of the program can be saving,
+// after the single-instance check has passed. Failures are no harm to anyone
+// and are passed over. Returns how many were removed.
+int removeLeftoverTemporaries(const std::string& folder, const std::vector<std::string>& names);
+
+// Whether `entry` is the name of such a temporary of the file named `name`.
+bool isTemporaryNameOf(std::string_view entry, std::string_view name);
+
+}  // namespace platform

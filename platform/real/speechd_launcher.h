@@ -1,0 +1,44 @@
+// Starting the user's speech-dispatcher when none answers, as its client
+// library does: "speech-dispatcher --spawn" on the socket clients look for.
+// The launcher returns once the daemon answers there, or at once when the
+// daemon refuses to start (one already runs, or the user's speechd.conf says
+// DisableAutoSpawn, which the daemon itself honours). The daemon is the
+// user's, shared with every other client: it outlives the program and ends by
+// itself a few seconds after its last client has gone, so nothing here ever
+// stops it.
+#pragma once
+
+#include <sys/types.h>
+
+#include <chrono>
+#include <string>
+
+namespace platform {
+
+class SpeechdLauncher {
+  public:
+    // Starts the launcher for the unix socket at `socketPath` ("speech-
+    // dispatcher" found on PATH, as the client library finds it). Throws
+    // SsipError when it cannot be started.
+    explicit SpeechdLauncher(const std::string& socketPath);
+    // Collects the launcher; one still running is collected on its own thread.
+    ~SpeechdLauncher();
+    SpeechdLauncher(const SpeechdLauncher&) = delete;
+    SpeechdLauncher& operator=(const SpeechdLauncher&) = delete;
+
+    // Waits for the launcher to end, at most until `until` or until
+    // `wakeFd` (when not -1) becomes readable. "" when it reports the daemon
+    // started, else why it did not (the daemon's own words where it gave
+    // them).
+    std::string wait(std::chrono::steady_clock::time_point until, int wakeFd = -1);
+
+  private:
+    std::string outcome(int status) const;
+
+    pid_t pid_ = -1;
+    int pidFd_ = -1;
+    int output_ = -1;  // the launcher's standard error
+    bool collected_ = false;
+};
+
+}  // namespace platform
