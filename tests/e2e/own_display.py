@@ -1,0 +1,153 @@
+#!/usr/bin/python3
+"""An X server of the run's own: Xvfb picks a free display number itself
+(-displayfd), so runs side by side never race for one, and it ends with the
+run. Keys and windows then never touch the user's desktop.
+
+    own_display.py COMMAND [ARGS...]    # COMMAND on a fresh Xvfb; its exit code
+
+As a library, run_under_xvfb(command) does the same, and end_group(process)
+ends a process started in a session of its own together with everything it
+started, and nothing else.
+"""
+
+import ctypes
+import os
+import select
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+
+UNDER_XVFB = "E2E_UNDER_XVFB"
+XVFB_PID = "E2E_XVFB_PID"
+SCREEN = "1280x1024x24"
+PR_SET_PDEATHSIG = 1
+
+
+class Unavailable(Exception):
+    """Xvfb could not start here."""
+
+
+def die_with_parent(sig=signal.SIGTERM):
+    """For preexec_fn: the child gets `sig` when the process that started it
+    dies, so a run killed on a timeout leaves no server behind."""
+    ctypes.CDLL(None, use_errno=True).prctl(PR_SET_PDEATHSIG, int(sig))
+
+
+def end_group(process, timeout=5):
+    """Ends a process started with start_new_session=True and every process of
+    its group. The leader is waited for without being reaped, so the group's
+    number cannot have passed to anyone else when the rest of it is killed."""
+    if process is None or process.returncode is not None:
+        return
+    _signal_group(process.pid, signal.SIGTERM)
+    deadline = time.monotonic() + timeout
+    while not _ended(process.pid) and time.monotonic() < deadline:
+        time.sleep(0.05)
+    _signal_group(process.pid, signal.SIGKILL)  # the leader, or what outlived it
+    process.wait()
+
+
+def _signal_group(pgid, sig):
+    try:
+        os.killpg(pgid, sig)
+    except ProcessLookupError:
+        pass
+
+
+def _ended(pid):
+    found = os.waitid(os.P_PID, pid, os.WEXITED | os.WNOHANG | os.WNOWAIT)
+    return found is not None
+
+
+class Xvfb:
+    """An Xvfb on the first free display; `display` is its name (":N")."""
+
+    def __init__(self, screen=SCREEN, timeout=15):
+        self.screen = screen
+        self.timeout = timeout
+        self.process = None
+
+    def __enter__(self):
+        self.log = tempfile.TemporaryFile()
+        read_end, write_end = os.pipe()
+        # Without -noreset the server resets whenever its last client leaves, and
+        # a program connecting in that moment is refused.
+        command = ["Xvfb", "-displayfd", str(write_end), "-nolisten", "tcp", "-noreset",
+                   "-screen", "0", self.screen]
+        try:
+            self.process = subprocess.Popen(command, pass_fds=(write_end,),
+                                            stdin=subprocess.DEVNULL, stdout=self.log,
+                                            stderr=self.log, start_new_session=True,
+                                            preexec_fn=die_with_parent)
+        except FileNotFoundError:
+            raise Unavailable("Xvfb is missing (Debian package xvfb)") from None
+        finally:
+            os.close(write_end)
+        with os.fdopen(read_end, "rb") as numbers:
+            number = self._read_number(numbers)
+        if not number.isdigit():
+            self.__exit__()
+            raise Unavailable(f"Xvfb did not start: {self._output()}")
+        self.display = f":{number}"
+        return self
+
+    def _read_number(self, pipe):
+        """Xvfb writes the display's number once it takes connections."""
+        text, deadline = b"", time.monotonic() + self.timeout
+        while not text.endswith(b"\n"):
+            left = deadline - time.monotonic()
+            if left <= 0 or not select.select([pipe], [], [], left)[0]:
+                break
+            chunk = os.read(pipe.fileno(), 16)
+            if not chunk:
+                break
+            text += chunk
+        return text.decode(errors="replace").strip()
+
+    def _output(self):
+        self.log.seek(0)
+        return self.log.read().decode(errors="replace")[-600:]
+
+    def __exit__(self, *exc):
+        end_group(self.process)
+        self.log.close()
+        return False
+
+
+def run_child(command, env):
+    """Runs a command to its end and returns its exit code; a SIGTERM or SIGHUP
+    for this process goes on to it, so it can end what it started."""
+    child = subprocess.Popen(command, env=env)
+    forward = lambda sig, _frame: child.send_signal(sig)
+    previous = {sig: signal.signal(sig, forward) for sig in (signal.SIGTERM, signal.SIGHUP)}
+    try:
+        return child.wait()
+    finally:
+        for sig, handler in previous.items():
+            signal.signal(sig, handler)
+
+
+def run_under_xvfb(command, screen=SCREEN, env=None):
+    """Runs a command on an Xvfb of its own; returns the command's exit code."""
+    with Xvfb(screen) as server:
+        env = dict(env if env is not None else os.environ, DISPLAY=server.display,
+                   **{UNDER_XVFB: "1", XVFB_PID: str(server.process.pid)})
+        # Toolkits prefer a Wayland desktop when one is named: the user's.
+        for name in ("WAYLAND_DISPLAY", "XDG_SESSION_TYPE"):
+            env.pop(name, None)
+        return run_child(command, env)
+
+
+def main(argv):
+    if not argv:
+        sys.exit("usage: own_display.py COMMAND [ARGS...]")
+    try:
+        return run_under_xvfb(argv)
+    except Unavailable as reason:
+        sys.exit(f"own_display: {reason}")
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv[1:]))
