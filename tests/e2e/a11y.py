@@ -29,17 +29,13 @@ import sys
 import tempfile
 import time
 
-import e2e
+import own_desktop
 import session_orca
-from own_display import end_group, run_child
+from own_desktop import die_with_parent, end_group
 
 SESSION_DIR = "A11Y_SESSION_DIR"  # the run's own folders; set inside its session
 SKIP_CODE = 77
 BUS_LAUNCHER = "/usr/libexec/at-spi-bus-launcher"
-# Set by a user's desktop, they would lead the run's programs to the user's own
-# accessibility bus, speech or screen.
-USER_DESKTOP = ("AT_SPI_BUS_ADDRESS", "SPEECHD_ADDRESS", "DBUS_SESSION_BUS_ADDRESS",
-                "SESSION_MANAGER", "XDG_SESSION_ID", "XDG_SEAT", "XDG_VTNR")
 
 
 class Unavailable(Exception):
@@ -52,33 +48,31 @@ def skip(reason):
 
 
 def ensure_session():
-    """Runs the calling script again on its own Xvfb and then in a desktop
-    session of its own: a D-Bus session bus, and home, settings, data, cache
-    and runtime folders that are gone with the run. The accessibility bus,
+    """Runs the calling script again on a desktop of its own (its Xvfb, D-Bus
+    session and runtime folder) with home, settings, data and cache folders
+    of its own, all gone with the run. The accessibility bus,
     speech-dispatcher and Orca started in it never meet the user's."""
-    e2e.ensure_xvfb()
     if os.environ.get(SESSION_DIR):
         return
-    if not shutil.which("dbus-run-session"):
-        skip("dbus-run-session is missing (Debian package dbus-daemon)")
     root = tempfile.mkdtemp(prefix="a11y-session-")
     try:
-        command = ["dbus-run-session", "--", sys.executable, *sys.argv]
-        code = run_child(command, session_env(root))
+        code = own_desktop.run_on_own_desktop([sys.executable, *sys.argv],
+                                              env=session_env(root))
+    except own_desktop.Unavailable as reason:
+        skip(str(reason))
     finally:
         shutil.rmtree(root, ignore_errors=True)
     sys.exit(code)
 
 
 def session_env(root):
-    """The environment of a desktop session whose folders are all under root."""
-    env = {name: value for name, value in os.environ.items() if name not in USER_DESKTOP}
+    """The environment of a session whose own folders are all under root."""
+    env = dict(os.environ, **{SESSION_DIR: root})
     folders = {"HOME": "home", "XDG_CONFIG_HOME": "config", "XDG_DATA_HOME": "data",
-               "XDG_CACHE_HOME": "cache", "XDG_STATE_HOME": "state", "XDG_RUNTIME_DIR": "runtime"}
+               "XDG_CACHE_HOME": "cache", "XDG_STATE_HOME": "state"}
     for name, folder in folders.items():
         env[name] = os.path.join(root, folder)
         os.mkdir(env[name], 0o700)
-    env[SESSION_DIR] = root
     env["GSETTINGS_BACKEND"] = "memory"  # no settings daemon, no stored settings
     return env
 
@@ -92,7 +86,7 @@ class AccessibilityBus:
         # Its bus daemon and registry are of its process group, and end with it.
         self.process = subprocess.Popen([BUS_LAUNCHER, "--launch-immediately"],
                                         stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
-                                        start_new_session=True)
+                                        start_new_session=True, preexec_fn=die_with_parent)
         deadline = time.monotonic() + 10
         while time.monotonic() < deadline:
             # Asked whether the name is taken, the session bus starts nothing:
@@ -135,7 +129,7 @@ class PrivateSpeechd:
              "-S", self.socket, "-L", os.path.join(self.folder, "log"), "-l", "5",
              "-P", os.path.join(self.folder, "speechd.pid")],
             env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
-            start_new_session=True)  # its output modules end with it
+            start_new_session=True, preexec_fn=die_with_parent)  # its modules end with it
         deadline = time.monotonic() + 15
         while not os.path.exists(self.socket):
             if time.monotonic() > deadline or self.process.poll() is not None:
@@ -215,7 +209,8 @@ class Orca:
         said_before = len(self.speechd.texts("Orca"))
         with open(self.log, "wb") as log:
             self.process = subprocess.Popen(self.command, env=env, stdout=log,
-                                            stderr=subprocess.STDOUT, start_new_session=True)
+                                            stderr=subprocess.STDOUT, start_new_session=True,
+                                            preexec_fn=die_with_parent)
         deadline = time.monotonic() + self.timeout
         while time.monotonic() < deadline:
             said = self.speechd.texts("Orca")[said_before:]

@@ -6,7 +6,7 @@ pointer moves, its audio measured afterwards.
 As a library:
 
     import e2e
-    e2e.ensure_xvfb()                       # re-runs this script on an Xvfb of its own
+    e2e.ensure_xvfb()                       # re-runs this script on a desktop of its own
     with e2e.ProgramRun(e2e.program_path("turvane")) as run:
         run.wait_for_window()
         run.sleep(2000)
@@ -37,10 +37,10 @@ import tempfile
 import time
 import weakref
 
-import own_display
+import own_desktop
 
-UNDER_XVFB = own_display.UNDER_XVFB
-SCREEN = own_display.SCREEN
+UNDER_XVFB = own_desktop.UNDER_XVFB
+SCREEN = own_desktop.SCREEN
 
 
 # ---- measuring the audio file -------------------------------------------------
@@ -123,13 +123,14 @@ def peak_between(path, start_ms, end_ms, fmt=AudioFormat()):
 # ---- the X server ------------------------------------------------------------------
 
 def ensure_xvfb(screen=SCREEN):
-    """Runs the calling script again on an Xvfb of its own unless it already
-    is; keys and windows then never touch the user's desktop."""
+    """Runs the calling script again on a desktop of its own (an Xvfb, a D-Bus
+    session and a runtime folder) unless it already is; keys, windows and
+    speech then never touch the user's desktop."""
     if os.environ.get(UNDER_XVFB) == "1":
         return
     try:
-        sys.exit(own_display.run_under_xvfb([sys.executable, *sys.argv], screen))
-    except own_display.Unavailable as reason:
+        sys.exit(own_desktop.run_on_own_desktop([sys.executable, *sys.argv], screen))
+    except own_desktop.Unavailable as reason:
         sys.exit(f"e2e: {reason}")
 
 
@@ -341,7 +342,7 @@ def use_between(before, after):
 
 def x_server_pid():
     """The Xvfb of this run's DISPLAY (started by ensure_xvfb), or None."""
-    pid = os.environ.get(own_display.XVFB_PID, "")
+    pid = os.environ.get(own_desktop.XVFB_PID, "")
     return int(pid) if pid.isdigit() else None
 
 

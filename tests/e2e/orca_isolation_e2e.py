@@ -17,14 +17,14 @@ import time
 
 import a11y
 import e2e
-import own_display
+import own_desktop
 import session_orca
 
 TEST_RUN = "--test-run"
 READY = "test Orca ready"
 WINDOW_TITLE = "Still reading"
 # What marks the user's session; a test run makes its own.
-SESSION_MARKS = (own_display.UNDER_XVFB, own_display.XVFB_PID, a11y.SESSION_DIR, "DISPLAY",
+SESSION_MARKS = (own_desktop.UNDER_XVFB, own_desktop.XVFB_PID, a11y.SESSION_DIR, "DISPLAY",
                  "DBUS_SESSION_BUS_ADDRESS")
 
 
@@ -39,7 +39,7 @@ def test_run():
     Orca is up (with what marks its session) and holds it until told to end."""
     a11y.ensure_session()
     with a11y.screen_reader():
-        print(READY, os.environ[a11y.SESSION_DIR], os.environ[own_display.XVFB_PID], flush=True)
+        print(READY, os.environ[a11y.SESSION_DIR], os.environ[own_desktop.XVFB_PID], flush=True)
         sys.stdin.readline()
     return 0
 
@@ -203,7 +203,7 @@ def users_own_orcas():
     """The Orcas this user runs outside any test run: a screen reader someone
     listens to right now."""
     return [pid for pid in running() if is_orca(pid) and not any(
-        entry.startswith(f"{own_display.UNDER_XVFB}=".encode())
+        entry.startswith(f"{own_desktop.UNDER_XVFB}=".encode())
         for entry in environment(pid).split(b"\0"))]
 
 

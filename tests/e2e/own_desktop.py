@@ -1,11 +1,14 @@
 #!/usr/bin/python3
-"""An X server of the run's own: Xvfb picks a free display number itself
-(-displayfd), so runs side by side never race for one, and it ends with the
-run. Keys and windows then never touch the user's desktop.
+"""A desktop of the run's own: an Xvfb, a D-Bus session and a runtime folder,
+all gone with the run. Xvfb picks a free display number itself (-displayfd),
+so runs side by side never race for one. Keys, windows, accessibility and
+speech then never reach the user's desktop: a program under test neither
+finds the user's session bus (and through it the accessibility bus the
+user's screen reader listens on) nor the user's speech-dispatcher.
 
-    own_display.py COMMAND [ARGS...]    # COMMAND on a fresh Xvfb; its exit code
+    own_desktop.py COMMAND [ARGS...]    # COMMAND on a fresh desktop; its exit code
 
-As a library, run_under_xvfb(command) does the same, and end_group(process)
+As a library, run_on_own_desktop(command) does the same, and end_group(process)
 ends a process started in a session of its own together with everything it
 started, and nothing else.
 """
@@ -13,6 +16,7 @@ started, and nothing else.
 import ctypes
 import os
 import select
+import shutil
 import signal
 import subprocess
 import sys
@@ -23,10 +27,14 @@ UNDER_XVFB = "E2E_UNDER_XVFB"
 XVFB_PID = "E2E_XVFB_PID"
 SCREEN = "1280x1024x24"
 PR_SET_PDEATHSIG = 1
+# What leads to the user's desktop: its session bus, accessibility bus, speech,
+# Wayland display and login session.
+USER_DESKTOP = ("DBUS_SESSION_BUS_ADDRESS", "AT_SPI_BUS_ADDRESS", "SPEECHD_ADDRESS",
+                "WAYLAND_DISPLAY", "XDG_SESSION_TYPE", "XDG_SESSION_ID", "SESSION_MANAGER")
 
 
 class Unavailable(Exception):
-    """Xvfb could not start here."""
+    """The desktop could not start here."""
 
 
 def die_with_parent(sig=signal.SIGTERM):
@@ -129,24 +137,30 @@ def run_child(command, env):
             signal.signal(sig, handler)
 
 
-def run_under_xvfb(command, screen=SCREEN, env=None):
-    """Runs a command on an Xvfb of its own; returns the command's exit code."""
-    with Xvfb(screen) as server:
-        env = dict(env if env is not None else os.environ, DISPLAY=server.display,
-                   **{UNDER_XVFB: "1", XVFB_PID: str(server.process.pid)})
-        # Toolkits prefer a Wayland desktop when one is named: the user's.
-        for name in ("WAYLAND_DISPLAY", "XDG_SESSION_TYPE"):
-            env.pop(name, None)
-        return run_child(command, env)
+def run_on_own_desktop(command, screen=SCREEN, env=None):
+    """Runs a command on a desktop of its own; returns the command's exit code."""
+    env = {name: value for name, value in (env if env is not None else os.environ).items()
+           if name not in USER_DESKTOP}
+    runtime = tempfile.mkdtemp(prefix="e2e-runtime-")
+    try:
+        with Xvfb(screen) as server:
+            env.update({"DISPLAY": server.display, "XDG_RUNTIME_DIR": runtime, UNDER_XVFB: "1",
+                        XVFB_PID: str(server.process.pid)})
+            if shutil.which("dbus-run-session"):
+                return run_child(["dbus-run-session", "--", *command], env)
+            # No session bus at all rather than one started on the side.
+            return run_child(command, dict(env, DBUS_SESSION_BUS_ADDRESS="disabled:"))
+    finally:
+        shutil.rmtree(runtime, ignore_errors=True)
 
 
 def main(argv):
     if not argv:
-        sys.exit("usage: own_display.py COMMAND [ARGS...]")
+        sys.exit("usage: own_desktop.py COMMAND [ARGS...]")
     try:
-        return run_under_xvfb(argv)
+        return run_on_own_desktop(argv)
     except Unavailable as reason:
-        sys.exit(f"own_display: {reason}")
+        sys.exit(f"own_desktop: {reason}")
 
 
 if __name__ == "__main__":
