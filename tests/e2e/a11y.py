@@ -53,6 +53,7 @@ def ensure_session():
     of its own, all gone with the run. The accessibility bus,
     speech-dispatcher and Orca started in it never meet the user's."""
     if os.environ.get(SESSION_DIR):
+        own_desktop.exit_on_sigterm()
         return
     root = tempfile.mkdtemp(prefix="a11y-session-")
     try:

@@ -127,6 +127,7 @@ def ensure_xvfb(screen=SCREEN):
     session and a runtime folder) unless it already is; keys, windows and
     speech then never touch the user's desktop."""
     if os.environ.get(UNDER_XVFB) == "1":
+        own_desktop.exit_on_sigterm()
         return
     try:
         sys.exit(own_desktop.run_on_own_desktop([sys.executable, *sys.argv], screen))

@@ -114,10 +114,7 @@ def main():
         return beside_the_users_own(own)
     try:
         with a11y.AccessibilityBus(), a11y.PrivateSpeechd() as speechd:
-            try:
-                user = user_orca(speechd).__enter__()
-            except a11y.Unavailable as reason:
-                a11y.skip(f"the stand-in for the user's Orca cannot start: {reason}")
+            user = start_stand_in(speechd)
             try:
                 user = beside_a_test_run(speechd, user)
                 check(alive(user.process), "the user's Orca ended with the test run")
@@ -130,6 +127,20 @@ def main():
         a11y.skip(str(reason))
     print("passed")
     return 0
+
+
+def start_stand_in(speechd, timeout=120):
+    """The stand-in for the user's Orca. Orca lets a user run one plain Orca,
+    so another test run's stand-in is waited out."""
+    deadline = time.monotonic() + timeout
+    while True:
+        try:
+            return user_orca(speechd).__enter__()
+        except a11y.Unavailable as reason:
+            if not other_stand_ins() or time.monotonic() > deadline:
+                a11y.skip(f"the stand-in for the user's Orca cannot start: {reason}")
+        while other_stand_ins() and time.monotonic() < deadline:
+            time.sleep(0.5)
 
 
 def beside_a_test_run(speechd, user):
@@ -202,9 +213,17 @@ def check_nothing_left(session_folder, xvfb):
 def users_own_orcas():
     """The Orcas this user runs outside any test run: a screen reader someone
     listens to right now."""
-    return [pid for pid in running() if is_orca(pid) and not any(
-        entry.startswith(f"{own_desktop.UNDER_XVFB}=".encode())
-        for entry in environment(pid).split(b"\0"))]
+    return [pid for pid in running() if is_orca(pid) and not in_a_test_run(pid)]
+
+
+def other_stand_ins():
+    """The plain Orcas that test runs started, as this one starts its stand-in."""
+    return [pid for pid in running() if is_orca(pid) and in_a_test_run(pid)]
+
+
+def in_a_test_run(pid):
+    mark = f"{own_desktop.UNDER_XVFB}=".encode()
+    return any(entry.startswith(mark) for entry in environment(pid).split(b"\0"))
 
 
 def running():

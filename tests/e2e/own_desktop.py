@@ -69,6 +69,61 @@ def _ended(pid):
     return found is not None
 
 
+def read_line(fd, timeout):
+    """The first line written to a pipe (closed here) within `timeout` seconds."""
+    text, deadline = b"", time.monotonic() + timeout
+    with os.fdopen(fd, "rb", buffering=0) as pipe:
+        while not text.endswith(b"\n"):
+            left = deadline - time.monotonic()
+            if left <= 0 or not select.select([pipe], [], [], left)[0]:
+                break
+            chunk = pipe.read(256)
+            if not chunk:
+                break
+            text += chunk
+    return text.decode(errors="replace").strip()
+
+
+def start_daemon(command, fd_flag, timeout=15, env=None):
+    """Starts a daemon that writes where to reach it to the descriptor given
+    after fd_flag; (process, what it wrote). It runs in a process group of its
+    own, which end_group ends, and dies with this process."""
+    read_end, write_end = os.pipe()
+    try:
+        process = subprocess.Popen([*command, f"{fd_flag}{write_end}"], pass_fds=(write_end,),
+                                   stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                                   stderr=subprocess.DEVNULL, env=env, start_new_session=True,
+                                   preexec_fn=die_with_parent)
+    except FileNotFoundError:
+        os.close(read_end)
+        raise Unavailable(f"{command[0]} is missing") from None
+    finally:
+        os.close(write_end)
+    return process, read_line(read_end, timeout)
+
+
+class SessionBus:
+    """A D-Bus session bus; `address` is where it listens. Services it starts
+    on demand are of its process group, and end with it."""
+
+    def __init__(self, env):
+        self.env = env
+        self.process = None
+
+    def __enter__(self):
+        self.process, self.address = start_daemon(
+            ["dbus-daemon", "--session", "--nofork", "--nopidfile"], "--print-address=",
+            env=self.env)
+        if not self.address:
+            self.__exit__()
+            raise Unavailable("dbus-daemon did not start (Debian package dbus-daemon)")
+        return self
+
+    def __exit__(self, *exc):
+        end_group(self.process)
+        return False
+
+
 class Xvfb:
     """An Xvfb on the first free display; `display` is its name (":N")."""
 
@@ -90,29 +145,17 @@ class Xvfb:
                                             stderr=self.log, start_new_session=True,
                                             preexec_fn=die_with_parent)
         except FileNotFoundError:
+            os.close(read_end)
             raise Unavailable("Xvfb is missing (Debian package xvfb)") from None
         finally:
             os.close(write_end)
-        with os.fdopen(read_end, "rb") as numbers:
-            number = self._read_number(numbers)
+        # Xvfb writes the display's number once it takes connections.
+        number = read_line(read_end, self.timeout)
         if not number.isdigit():
             self.__exit__()
             raise Unavailable(f"Xvfb did not start: {self._output()}")
         self.display = f":{number}"
         return self
-
-    def _read_number(self, pipe):
-        """Xvfb writes the display's number once it takes connections."""
-        text, deadline = b"", time.monotonic() + self.timeout
-        while not text.endswith(b"\n"):
-            left = deadline - time.monotonic()
-            if left <= 0 or not select.select([pipe], [], [], left)[0]:
-                break
-            chunk = os.read(pipe.fileno(), 16)
-            if not chunk:
-                break
-            text += chunk
-        return text.decode(errors="replace").strip()
 
     def _output(self):
         self.log.seek(0)
@@ -146,12 +189,20 @@ def run_on_own_desktop(command, screen=SCREEN, env=None):
         with Xvfb(screen) as server:
             env.update({"DISPLAY": server.display, "XDG_RUNTIME_DIR": runtime, UNDER_XVFB: "1",
                         XVFB_PID: str(server.process.pid)})
-            if shutil.which("dbus-run-session"):
-                return run_child(["dbus-run-session", "--", *command], env)
-            # No session bus at all rather than one started on the side.
-            return run_child(command, dict(env, DBUS_SESSION_BUS_ADDRESS="disabled:"))
+            if not shutil.which("dbus-daemon"):
+                # No session bus at all rather than one started on the side.
+                return run_child(command, dict(env, DBUS_SESSION_BUS_ADDRESS="disabled:"))
+            with SessionBus(env) as bus:
+                env["DBUS_SESSION_BUS_ADDRESS"] = bus.address
+                return run_child(command, env)
     finally:
         shutil.rmtree(runtime, ignore_errors=True)
+
+
+def exit_on_sigterm():
+    """A SIGTERM ends this process as an exception would, so that everything
+    it started is ended on the way out."""
+    signal.signal(signal.SIGTERM, lambda sig, _frame: sys.exit(128 + sig))
 
 
 def main(argv):
