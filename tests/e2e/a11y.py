@@ -1,11 +1,14 @@
 #!/usr/bin/python3
-"""What a screen-reader user's desktop has, for end-to-end runs: a D-Bus session
-of the run's own, the accessibility bus, a private speech-dispatcher speaking
-into ALSA's null device and logging every text it receives, and the Orca
-screen reader speaking through it.
+"""What a screen-reader user's desktop has, for end-to-end runs, all of the
+run's own: an Xvfb, a D-Bus session, home, settings and runtime folders, the
+accessibility bus, a private speech-dispatcher speaking into ALSA's null
+device and logging every text it receives, and the Orca screen reader
+speaking through it. A user's own Orca, speech and desktop are never touched:
+the run ends only the processes it started (by their process groups), and
+two runs side by side never meet.
 
     import a11y, e2e
-    a11y.ensure_session()                   # Xvfb, then a D-Bus session of its own
+    a11y.ensure_session()                   # Xvfb, then a desktop session of its own
     with a11y.screen_reader() as speechd:   # skips the test when Orca cannot start
         with e2e.ProgramRun(..., env=a11y.program_env(speechd)) as run:
             ...
@@ -13,6 +16,8 @@ screen reader speaking through it.
 
 A test that cannot run here (no Orca) exits with SKIP_CODE, which CTest reports
 as skipped; AccessibilityBus, PrivateSpeechd and Orca are also there one by one.
+Orca runs through session_orca.py, which keeps it from taking the user's Orca
+for another instance of itself (see there).
 """
 
 import contextlib
@@ -24,9 +29,11 @@ import sys
 import tempfile
 import time
 
-import e2e
+import own_desktop
+import session_orca
+from own_desktop import die_with_parent, end_group
 
-IN_SESSION = "A11Y_IN_SESSION"
+SESSION_DIR = "A11Y_SESSION_DIR"  # the run's own folders; set inside its session
 SKIP_CODE = 77
 BUS_LAUNCHER = "/usr/libexec/at-spi-bus-launcher"
 
@@ -41,25 +48,34 @@ def skip(reason):
 
 
 def ensure_session():
-    """Runs the calling script again under its own Xvfb and then its own D-Bus
-    session bus, so the accessibility bus and Orca never meet the user's."""
-    e2e.ensure_xvfb()
-    if os.environ.get(IN_SESSION) == "1":
+    """Runs the calling script again on a desktop of its own (its Xvfb, D-Bus
+    session and runtime folder) with home, settings, data and cache folders
+    of its own, all gone with the run. The accessibility bus,
+    speech-dispatcher and Orca started in it never meet the user's."""
+    if os.environ.get(SESSION_DIR):
+        own_desktop.exit_on_sigterm()
         return
-    if not shutil.which("dbus-run-session"):
-        skip("dbus-run-session is missing (Debian package dbus-daemon)")
-    env = dict(os.environ, **{IN_SESSION: "1"})
-    os.execvpe("dbus-run-session", ["dbus-run-session", "--", sys.executable, *sys.argv], env)
+    root = tempfile.mkdtemp(prefix="a11y-session-")
+    try:
+        code = own_desktop.run_on_own_desktop([sys.executable, *sys.argv],
+                                              env=session_env(root))
+    except own_desktop.Unavailable as reason:
+        skip(str(reason))
+    finally:
+        shutil.rmtree(root, ignore_errors=True)
+    sys.exit(code)
 
 
-def stop(process, timeout=5):
-    if process and process.poll() is None:
-        process.terminate()
-        try:
-            process.wait(timeout=timeout)
-        except subprocess.TimeoutExpired:
-            process.kill()
-            process.wait()
+def session_env(root):
+    """The environment of a session whose own folders are all under root."""
+    env = dict(os.environ, **{SESSION_DIR: root})
+    folders = {"HOME": "home", "XDG_CONFIG_HOME": "config", "XDG_DATA_HOME": "data",
+               "XDG_CACHE_HOME": "cache", "XDG_STATE_HOME": "state"}
+    for name, folder in folders.items():
+        env[name] = os.path.join(root, folder)
+        os.mkdir(env[name], 0o700)
+    env["GSETTINGS_BACKEND"] = "memory"  # no settings daemon, no stored settings
+    return env
 
 
 class AccessibilityBus:
@@ -68,21 +84,28 @@ class AccessibilityBus:
     def __enter__(self):
         if not os.access(BUS_LAUNCHER, os.X_OK):
             raise Unavailable(f"{BUS_LAUNCHER} is missing (Debian package at-spi2-core)")
+        # Its bus daemon and registry are of its process group, and end with it.
         self.process = subprocess.Popen([BUS_LAUNCHER, "--launch-immediately"],
-                                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+                                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                                        start_new_session=True, preexec_fn=die_with_parent)
         deadline = time.monotonic() + 10
         while time.monotonic() < deadline:
+            # Asked whether the name is taken, the session bus starts nothing:
+            # asked for the address, it would start a bus launcher of its own.
             found = subprocess.run(["dbus-send", "--session", "--print-reply",
-                                    "--dest=org.a11y.Bus", "/org/a11y/bus",
-                                    "org.a11y.Bus.GetAddress"], capture_output=True, text=True)
-            if found.returncode == 0:
+                                    "--dest=org.freedesktop.DBus", "/org/freedesktop/DBus",
+                                    "org.freedesktop.DBus.NameHasOwner", "string:org.a11y.Bus"],
+                                   capture_output=True, text=True)
+            if found.returncode == 0 and "boolean true" in found.stdout:
                 return self
+            if self.process.poll() is not None:
+                break
             time.sleep(0.1)
-        stop(self.process)
+        end_group(self.process)
         raise Unavailable("the accessibility bus did not start")
 
     def __exit__(self, *exc):
-        stop(self.process)
+        end_group(self.process)
         return False
 
 
@@ -106,7 +129,8 @@ class PrivateSpeechd:
             ["speech-dispatcher", "-s", "-t", "600", "-C", conf, "-c", "unix_socket",
              "-S", self.socket, "-L", os.path.join(self.folder, "log"), "-l", "5",
              "-P", os.path.join(self.folder, "speechd.pid")],
-            env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+            start_new_session=True, preexec_fn=die_with_parent)  # its modules end with it
         deadline = time.monotonic() + 15
         while not os.path.exists(self.socket):
             if time.monotonic() > deadline or self.process.poll() is not None:
@@ -116,7 +140,7 @@ class PrivateSpeechd:
         return self
 
     def __exit__(self, *exc):
-        stop(self.process)
+        end_group(self.process)
         shutil.rmtree(self.folder, ignore_errors=True)
         return False
 
@@ -126,8 +150,11 @@ class PrivateSpeechd:
 
     def texts(self, client):
         """Every text the named client (its program name) has had spoken, in order."""
-        with open(self.log, errors="replace") as log:
-            return spoken_texts(log, client)
+        try:
+            with open(self.log, errors="replace") as log:
+                return spoken_texts(log, client)
+        except FileNotFoundError:  # nothing logged yet
+            return []
 
 
 _DATA = re.compile(r"speechd:\s+(\d+):DATA:\|(.*)$")
@@ -163,11 +190,13 @@ def plain(text):
 
 class Orca:
     """The Orca screen reader, speaking through the private speech-dispatcher;
-    ready once it has said that it is on."""
+    ready once it has said that it is on. It is the session's own (through
+    session_orca.py) unless `command` says otherwise."""
 
-    def __init__(self, speechd, timeout=30):
+    def __init__(self, speechd, timeout=30, command=None):
         self.speechd = speechd
         self.timeout = timeout
+        self.command = command or session_orca.command()
         self.process = None
 
     def __enter__(self):
@@ -178,22 +207,27 @@ class Orca:
                    XDG_DATA_HOME=os.path.join(self.home, "data"), GSETTINGS_BACKEND="memory",
                    SPEECHD_ADDRESS=self.speechd.address)
         self.log = os.path.join(self.home, "orca.log")
+        said_before = len(self.speechd.texts("Orca"))
         with open(self.log, "wb") as log:
-            self.process = subprocess.Popen(["orca", "--replace"], env=env, stdout=log,
-                                            stderr=subprocess.STDOUT)
+            self.process = subprocess.Popen(self.command, env=env, stdout=log,
+                                            stderr=subprocess.STDOUT, start_new_session=True,
+                                            preexec_fn=die_with_parent)
         deadline = time.monotonic() + self.timeout
         while time.monotonic() < deadline:
-            if any("Screen reader on" in plain(t) for t in self.speechd.texts("Orca")):
+            said = self.speechd.texts("Orca")[said_before:]
+            if any("Screen reader on" in plain(t) for t in said):
                 return self
             if self.process.poll() is not None:
                 break
             time.sleep(0.2)
-        self.__exit__()
+        end_group(self.process)
         with open(self.log, errors="replace") as log:
-            raise Unavailable(f"Orca did not start within {self.timeout} s: {log.read()[-600:]}")
+            said = log.read()[-600:]
+        shutil.rmtree(self.home, ignore_errors=True)
+        raise Unavailable(f"Orca did not start within {self.timeout} s: {said}")
 
     def __exit__(self, *exc):
-        stop(self.process)
+        end_group(self.process)
         shutil.rmtree(self.home, ignore_errors=True)
         return False
 

@@ -6,7 +6,7 @@ pointer moves, its audio measured afterwards.
 As a library:
 
     import e2e
-    e2e.ensure_xvfb()                       # re-runs this script under xvfb-run -a
+    e2e.ensure_xvfb()                       # re-runs this script on a desktop of its own
     with e2e.ProgramRun(e2e.program_path("turvane")) as run:
         run.wait_for_window()
         run.sleep(2000)
@@ -27,7 +27,6 @@ A step is "sleep MS", "key K...", "keydown K", "keyup K", "type TEXT",
 import argparse
 import array
 import dataclasses
-import functools
 import json
 import os
 import shutil
@@ -38,8 +37,10 @@ import tempfile
 import time
 import weakref
 
-UNDER_XVFB = "E2E_UNDER_XVFB"
-SCREEN = "1280x1024x24"
+import own_desktop
+
+UNDER_XVFB = own_desktop.UNDER_XVFB
+SCREEN = own_desktop.SCREEN
 
 
 # ---- measuring the audio file -------------------------------------------------
@@ -122,19 +123,16 @@ def peak_between(path, start_ms, end_ms, fmt=AudioFormat()):
 # ---- the X server ------------------------------------------------------------------
 
 def ensure_xvfb(screen=SCREEN):
-    """Runs the calling script again under its own Xvfb (xvfb-run -a) unless it
-    already is; keys and windows then never touch the user's desktop."""
+    """Runs the calling script again on a desktop of its own (an Xvfb, a D-Bus
+    session and a runtime folder) unless it already is; keys, windows and
+    speech then never touch the user's desktop."""
     if os.environ.get(UNDER_XVFB) == "1":
+        own_desktop.exit_on_sigterm()
         return
-    if not shutil.which("xvfb-run"):
-        sys.exit("e2e: xvfb-run is missing (Debian package xvfb)")
-    env = dict(os.environ, **{UNDER_XVFB: "1"})
-    # Without -noreset the server resets whenever its last client leaves, and a
-    # program connecting in that moment is refused (or SDL falls back to no
-    # window at all).
-    server = f"-screen 0 {screen} -noreset"
-    command = ["xvfb-run", "-a", "-s", server, sys.executable, *sys.argv]
-    os.execvpe("xvfb-run", command, env)
+    try:
+        sys.exit(own_desktop.run_on_own_desktop([sys.executable, *sys.argv], screen))
+    except own_desktop.Unavailable as reason:
+        sys.exit(f"e2e: {reason}")
 
 
 def xdotool(*args, timeout=10):
@@ -348,19 +346,10 @@ def use_between(before, after):
             for tid, u in after.items()}
 
 
-@functools.cache
 def x_server_pid():
     """The Xvfb of this run's DISPLAY (started by ensure_xvfb), or None."""
-    display = os.environ.get("DISPLAY", "").encode()
-    for pid in filter(str.isdigit, os.listdir("/proc")):
-        try:
-            with open(f"/proc/{pid}/cmdline", "rb") as cmdline:
-                args = cmdline.read().split(b"\0")
-        except OSError:
-            continue
-        if display and os.path.basename(args[0]) == b"Xvfb" and display in args:
-            return int(pid)
-    return None
+    pid = os.environ.get(own_desktop.XVFB_PID, "")
+    return int(pid) if pid.isdigit() else None
 
 
 def waited_ms(use):
