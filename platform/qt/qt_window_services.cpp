@@ -20,6 +20,19 @@ void QtWindowServices::minimize() {
     if (window_) window_->showMinimized();
 }
 
-bool QtWindowServices::isMinimized() const { return window_ && window_->isMinimized(); }
+void QtWindowServices::restore() {
+    if (!window_) return;
+    // Under a window manager a minimised window has lost the keyboard focus:
+    // it is asked for back (raised and activated), or the next keys would
+    // go to the desktop.
+    window_->setWindowState(window_->windowState() & ~Qt::WindowMinimized);
+    window_->show();
+    window_->raise();
+    window_->activateWindow();
+}
+
+bool QtWindowServices::isMinimized() const {
+    return window_ && window_->isMinimized();
+}
 
 }  // namespace platform

@@ -28,7 +28,8 @@
 
 namespace zorvel_test {
 
-// The window as the program sees it: caption (printed), active, minimised.
+// The window as the program sees it: caption (printed), active, minimised,
+// and how often the program brought it back.
 class FakeWindow final : public platform::WindowServices {
   public:
     explicit FakeWindow(platform::Transcript& transcript) : transcript_(transcript) {}
@@ -39,10 +40,16 @@ class FakeWindow final : public platform::WindowServices {
     std::string caption() const override { return caption_; }
     bool isActive() const override { return active && !minimized; }
     void minimize() override { minimized = true; }
+    void restore() override {
+        minimized = false;
+        active = true;
+        ++restores;
+    }
     bool isMinimized() const override { return minimized; }
 
     bool active = true;
     bool minimized = false;
+    int restores = 0;
 
   private:
     platform::Transcript& transcript_;
