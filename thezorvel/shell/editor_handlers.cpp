@@ -127,7 +127,17 @@ QWidget* EditorHandlers::focusedControl() const {
     return nullptr;
 }
 
+// Qt draws a control's focus mark only once the focus has moved by the
+// keyboard, which it knows by its own Tab handling. The editor moves the
+// focus itself (its Tab order, a refused save, loading an entry), always
+// for the keyboard: the window is told so, or a sighted helper would see
+// no mark on the check boxes and the list.
+void EditorHandlers::showFocusMarks() {
+    window_.window()->setAttribute(Qt::WA_KeyboardFocusChange);
+}
+
 void EditorHandlers::focusOn(QWidget* control) {
+    showFocusMarks();
     control->setFocus(Qt::OtherFocusReason);
     focusMoved();
 }
@@ -137,6 +147,7 @@ void EditorHandlers::focusOn(QWidget* control) {
 // first, and the handlers run once the contents are in, as if it moved last.
 void EditorHandlers::focusAround(QWidget* control, const std::function<void()>& fill) {
     focusHandlersHeld_ = true;
+    showFocusMarks();
     control->setFocus(Qt::OtherFocusReason);
     fill();
     focusHandlersHeld_ = false;

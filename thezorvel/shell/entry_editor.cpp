@@ -1,6 +1,7 @@
 #include "thezorvel/shell/entry_editor.h"
 
 #include "thezorvel/shell/field_bytes.h"
+#include "thezorvel/shell/focus_framed_list.h"
 
 namespace thezorvel {
 
@@ -60,7 +61,7 @@ EntryEditor::EntryEditor(QWidget* parent) : QWidget(parent) {
     Command4 = button(this, "Command4", kAddCaption);
     Label6 = label(this, "Label6",
                    "List of programs already in your Zorvel: (Press Enter to edit, or Delete)");
-    List1 = named(new QListWidget(this), "List1");
+    List1 = named(new FocusFramedList(this), "List1");
     Label6->setBuddy(List1);
     List1->setAccessibleName(Label6->text());
     linkForScreenReaders();
