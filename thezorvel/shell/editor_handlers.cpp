@@ -15,7 +15,9 @@ using namespace keys;
 namespace {
 
 constexpr const char* kShelfPrompt = "Which shelf would you like to place this entry on?  (1-10)";
-constexpr const char* kProgramFilter = "Application (*.exe)|*.exe|All Files (*.*)|*.*";
+// Programs here mostly have no extension at all (and "*.*" would hide them):
+// the dialog opens on every file, with the Windows programs a choice.
+constexpr const char* kProgramFilter = "All Files (*)|*|Application (*.exe)|*.exe";
 constexpr const char* kMp3Filter = "MP3 music file (*.mp3)|*.mp3|All Files (*.*)|*.*";
 constexpr const char* kWavFilter = "WAV sound file (*.wav)|*.wav|All Files (*.*)|*.*";
 
