@@ -183,6 +183,14 @@ TEST_F(Keys, EscapeMinimisesEvenDuringALaunch) {
     EXPECT_EQ(loop.now, 1500) << "the wait went on";
 }
 
+TEST_F(Keys, ShiftEscapeAfterTheMinimiseEndsTheProgramWithoutBringingItBack) {
+    // Pressed as the window goes down: it arrives with the dispatch after that.
+    window.onMinimize = [&] { loop.events.emplace(loop.now, [&] { press(kEscape, kShift); }); };
+    EXPECT_THROW(press(kEnter), platform::ProgramEnded);
+    EXPECT_TRUE(window.minimized);
+    EXPECT_EQ(window.restores, 0);
+}
+
 TEST_F(Keys, TheSpaceKeysOpenTheEditor) {
     press(kSpace, kShift);
     press(kSpace, kCtrl);

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -39,7 +40,10 @@ class FakeWindow final : public platform::WindowServices {
     }
     std::string caption() const override { return caption_; }
     bool isActive() const override { return active && !minimized; }
-    void minimize() override { minimized = true; }
+    void minimize() override {
+        minimized = true;
+        if (onMinimize) onMinimize();
+    }
     void restore() override {
         minimized = false;
         active = true;
@@ -50,6 +54,7 @@ class FakeWindow final : public platform::WindowServices {
     bool active = true;
     bool minimized = false;
     int restores = 0;
+    std::function<void()> onMinimize;
 
   private:
     platform::Transcript& transcript_;

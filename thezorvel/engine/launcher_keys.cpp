@@ -241,7 +241,8 @@ void LauncherKeys::launch() {
         if (!p.process.launch(plan.program, plan.args, plan.folder)) {
             throw LaunchError("could not start \"" + plan.program + "\"");
         }
-    } catch (...) {
+    } catch (const std::exception&) {
+        // Failures only: the program's end unwinds through here untouched.
         comeBackFromFailedLaunch();
         throw;
     }
