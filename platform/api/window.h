@@ -1,5 +1,6 @@
 // What a program needs of its window besides its event handlers: the caption
-// (which screen readers read) and whether it is the active window.
+// (which screen readers read), whether it is the active window, and
+// minimising it and bringing it back.
 #pragma once
 
 #include <string>
@@ -7,7 +8,7 @@
 namespace platform {
 
 class WindowServices {
-public:
+  public:
     virtual ~WindowServices() = default;
     // The caption reads back exactly as set (the programs compare it). A
     // caption meant for a screen reader is also handed to ScreenReader::say
@@ -17,6 +18,10 @@ public:
     virtual std::string caption() const = 0;
     virtual bool isActive() const = 0;
     virtual void minimize() = 0;
+    // Brings the window back from minimised, raised and holding the keyboard
+    // focus, so the player's next key reaches it. A window that never
+    // minimises has nothing to bring back.
+    virtual void restore() {}
     // Whether the window is minimised now (by the user or by minimize()).
     virtual bool isMinimized() const { return false; }
 };

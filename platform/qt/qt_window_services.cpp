@@ -1,6 +1,29 @@
 #include "platform/qt/qt_window_services.h"
 
+#include <QTimer>
+
 namespace platform {
+
+namespace {
+
+// A window manager still busy with a minimise just asked for may pass a
+// request to activate over: it is made again a few times, a little apart,
+// until the window is active (within a second, so a player who goes
+// elsewhere on purpose soon after keeps the focus there).
+constexpr int kActivateAgainMs = 250;
+constexpr int kActivateAttempts = 4;
+
+void activateAgainUnlessActive(const QPointer<QWidget>& window, int attemptsLeft) {
+    if (attemptsLeft == 0) return;
+    QTimer::singleShot(kActivateAgainMs, window, [window, attemptsLeft] {
+        if (!window || window->isActiveWindow()) return;
+        window->raise();
+        window->activateWindow();
+        activateAgainUnlessActive(window, attemptsLeft - 1);
+    });
+}
+
+}  // namespace
 
 void QtWindowServices::attach(QWidget* window) {
     window_ = window;
@@ -20,6 +43,20 @@ void QtWindowServices::minimize() {
     if (window_) window_->showMinimized();
 }
 
-bool QtWindowServices::isMinimized() const { return window_ && window_->isMinimized(); }
+void QtWindowServices::restore() {
+    if (!window_) return;
+    // Under a window manager a minimised window has lost the keyboard focus:
+    // it is asked for back (raised and activated), or the next keys would
+    // go to the desktop.
+    window_->setWindowState(window_->windowState() & ~Qt::WindowMinimized);
+    window_->show();
+    window_->raise();
+    window_->activateWindow();
+    activateAgainUnlessActive(window_, kActivateAttempts);
+}
+
+bool QtWindowServices::isMinimized() const {
+    return window_ && window_->isMinimized();
+}
 
 }  // namespace platform

@@ -1,5 +1,5 @@
 // The real window services: the caption is the window title (which screen
-// readers read), activity and minimizing are the window's own.
+// readers read), activity, minimizing and restoring are the window's own.
 #pragma once
 
 #include <QPointer>
@@ -19,6 +19,7 @@ class QtWindowServices final : public WindowServices {
     std::string caption() const override { return caption_; }
     bool isActive() const override;
     void minimize() override;
+    void restore() override;
     bool isMinimized() const override;
 
   private:

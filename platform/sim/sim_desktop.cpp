@@ -107,6 +107,11 @@ void SimDesktop::requestMinimize() {
     loop_.post([this] { minimize(); });
 }
 
+void SimDesktop::requestRestore() {
+    // Activating a minimized window restores it first.
+    loop_.post([this] { focusIn(); });
+}
+
 void SimDesktop::requestButton(int button, bool down) {
     loop_.post([this, button, down] { down ? buttonDown(button) : buttonUp(button); });
 }

@@ -47,6 +47,8 @@ class SimDesktop {
     // Clamped to the screen; a move that changes the position gives a mouse move.
     void placePointer(int x, int y);
     void requestMinimize();
+    // Restored when minimized, and activated.
+    void requestRestore();
     void requestButton(int button, bool down);
 
     Point pointer() const { return pointer_; }

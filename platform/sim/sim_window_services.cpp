@@ -20,4 +20,9 @@ void SimWindowServices::minimize() {
     desktop_.requestMinimize();
 }
 
+void SimWindowServices::restore() {
+    transcript_.event("restore");
+    desktop_.requestRestore();
+}
+
 }  // namespace platform

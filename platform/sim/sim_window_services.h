@@ -1,6 +1,7 @@
 // The simulated window services: the caption prints `caption "TEXT"` (and is
 // kept as the real window's title); the program minimizing itself prints
-// `minimize`; activity is the simulated desktop's.
+// `minimize`, and bringing itself back prints `restore`; activity is the
+// simulated desktop's.
 #pragma once
 
 #include "platform/api/window.h"
@@ -23,6 +24,7 @@ class SimWindowServices final : public WindowServices {
     std::string caption() const override { return caption_; }
     bool isActive() const override { return desktop_.active(); }
     void minimize() override;
+    void restore() override;
     bool isMinimized() const override { return desktop_.minimized(); }
 
   private:

@@ -19,11 +19,9 @@ TEST(EntryEditing, TheShelfAnswerIsAWholeShelfFromOneToTen) {
     }
 }
 
-TEST(EntryEditing, TheShelfIsReadBackFromItsCaption) {
+TEST(EntryEditing, TheShelfCaptionShowsTheShelf) {
     EXPECT_EQ(shelfCaption(10), "Place on shelf: 10");
-    EXPECT_EQ(shelfFromCaption("Place on shelf: 10"), 10);
-    EXPECT_EQ(shelfFromCaption("Place on shelf: 1"), 1);
-    EXPECT_EQ(shelfFromCaption("Place on shelf: "), 0);
+    EXPECT_EQ(shelfCaption(1), "Place on shelf: 1");
 }
 
 TEST(EntryEditing, ASaveNeedsANameAPathAndAShelf) {

@@ -143,20 +143,53 @@ TEST_F(Keys, ALaunchIgnoresOtherKeysUntilItEndsEvenAcrossNestedSpeech) {
     press(kEnter);
     EXPECT_EQ(keysendingAfterName, 1) << "the name's keystroke left the launch's flag set";
     EXPECT_EQ(launcher.store.selected, 3) << "Right was ignored during the launch";
-    EXPECT_TRUE(window.minimized);
+    EXPECT_FALSE(window.minimized) << "the failed launch brought the window back";
     EXPECT_EQ(launcher.speech.state().keysending, 0);
-    // C's name; "Error" comes when the window is minimised, where nothing is typed.
-    EXPECT_EQ(events("keystroke").size(), 1u);
+    // C's name, then "Error" in the window brought back.
+    EXPECT_EQ(events("keystroke").size(), 2u);
     EXPECT_EQ(window.caption(), "Error") << "/bin/C is no program";
     press(kLeft);
     EXPECT_EQ(launcher.store.selected, 2) << "keys work again";
 }
 
-TEST_F(Keys, EscapeMinimisesEvenDuringALaunch) {
-    loop.events.emplace(loop.now + 500, [&] { press(kEscape); });
+TEST_F(Keys, AFailedLaunchBringsThePreviewBackWithoutCuttingTheErrorShort) {
+    launcher.fader.setWindowShown();
+    select(3);  // C, whose name is read: /bin/C is no program
+    ticks(40);
+    events();
     press(kEnter);
-    EXPECT_TRUE(window.minimized);
+    EXPECT_EQ(window.restores, 1);
+    const std::string error = said("Error");
+    ticks(40);
+    EXPECT_EQ(launcher.fader.state().appactive, 1) << "the preview came back";
+    EXPECT_EQ(launcher.fader.state().fadeinlevel, kFullLevel);
+    EXPECT_EQ(events("speak"), std::vector<std::string>{error})
+        << "the name stays unsaid after the Error";
+    // Any later return to the window is an ordinary one, name and all.
+    window.active = false;
+    ticks(1);
+    window.active = true;
+    ticks(20);
+    EXPECT_EQ(events("speak \"C\"").size(), 1u);
+}
+
+TEST_F(Keys, EscapeMinimisesEvenDuringALaunch) {
+    bool minimised = false;
+    loop.events.emplace(loop.now + 500, [&] {
+        press(kEscape);
+        minimised = window.minimized;
+    });
+    press(kEnter);
+    EXPECT_TRUE(minimised);
     EXPECT_EQ(loop.now, 1500) << "the wait went on";
+}
+
+TEST_F(Keys, ShiftEscapeAfterTheMinimiseEndsTheProgramWithoutBringingItBack) {
+    // Pressed as the window goes down: it arrives with the dispatch after that.
+    window.onMinimize = [&] { loop.events.emplace(loop.now, [&] { press(kEscape, kShift); }); };
+    EXPECT_THROW(press(kEnter), platform::ProgramEnded);
+    EXPECT_TRUE(window.minimized);
+    EXPECT_EQ(window.restores, 0);
 }
 
 TEST_F(Keys, TheSpaceKeysOpenTheEditor) {

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -28,7 +29,8 @@
 
 namespace zorvel_test {
 
-// The window as the program sees it: caption (printed), active, minimised.
+// The window as the program sees it: caption (printed), active, minimised,
+// and how often the program brought it back.
 class FakeWindow final : public platform::WindowServices {
   public:
     explicit FakeWindow(platform::Transcript& transcript) : transcript_(transcript) {}
@@ -38,11 +40,21 @@ class FakeWindow final : public platform::WindowServices {
     }
     std::string caption() const override { return caption_; }
     bool isActive() const override { return active && !minimized; }
-    void minimize() override { minimized = true; }
+    void minimize() override {
+        minimized = true;
+        if (onMinimize) onMinimize();
+    }
+    void restore() override {
+        minimized = false;
+        active = true;
+        ++restores;
+    }
     bool isMinimized() const override { return minimized; }
 
     bool active = true;
     bool minimized = false;
+    int restores = 0;
+    std::function<void()> onMinimize;
 
   private:
     platform::Transcript& transcript_;

@@ -1,20 +1,11 @@
 #include "thezorvel/engine/entry_editing.h"
 
-#include <cmath>
-#include <cstring>
-
 #include "platform/core/numbers.h"
 
 namespace thezorvel {
 
 std::string shelfCaption(int shelf) {
     return kShelfCaptionPrefix + platform::numberText(shelf);
-}
-
-int shelfFromCaption(const std::string& caption) {
-    const std::size_t prefix = std::strlen(kShelfCaptionPrefix);
-    const std::string rest = caption.size() > prefix ? caption.substr(prefix) : std::string();
-    return platform::clampedToInt(platform::Int(platform::val(rest)));
 }
 
 std::optional<int> shelfAnswer(const std::string& answer) {

@@ -12,10 +12,12 @@ namespace thezorvel {
 
 inline constexpr const char* kShelfCaptionPrefix = "Place on shelf: ";
 
+// What a save in the editor does: add a new entry, or update the one it
+// was opened on.
+enum class SaveMode { Add, Update };
+
 // "Place on shelf: " and the shelf.
 std::string shelfCaption(int shelf);
-// The shelf a caption shows: the text after its first 16 characters, rounded down.
-int shelfFromCaption(const std::string& caption);
 // The shelf typed into the set-shelf box: a number rounded down to 1..10;
 // nothing for an empty answer, a word or a shelf outside 1..10.
 std::optional<int> shelfAnswer(const std::string& answer);

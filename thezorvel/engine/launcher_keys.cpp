@@ -234,12 +234,30 @@ void LauncherKeys::launch() {
     p.window.minimize();
     z_.fader.fadeOutCurrent(kFullLevel);
     z_.fader.state().appactive = 0;
-    p.scheduler.doEvents();
-    const LaunchPlan plan = planLaunch(z_.folder(), entry.path, entry.args);
-    p.scheduler.doEvents();
-    if (!p.process.launch(plan.program, plan.args, plan.folder)) {
-        throw LaunchError("could not start \"" + plan.program + "\"");
+    try {
+        p.scheduler.doEvents();
+        const LaunchPlan plan = planLaunch(z_.folder(), entry.path, entry.args);
+        p.scheduler.doEvents();
+        if (!p.process.launch(plan.program, plan.args, plan.folder)) {
+            throw LaunchError("could not start \"" + plan.program + "\"");
+        }
+    } catch (const std::exception&) {
+        // Failures only: the program's end unwinds through here untouched.
+        comeBackFromFailedLaunch();
+        throw;
     }
+}
+
+// Nothing took the launcher's place: the window comes back with the keyboard
+// focus (a minimised window has lost it, and the keys would go elsewhere), so
+// the "Error" that follows is heard there and the next key works. The preview
+// returns as on any return to the window, but without its name, which would
+// cut the "Error" short.
+void LauncherKeys::comeBackFromFailedLaunch() {
+    platform::Platform& p = z_.services();
+    z_.fader.returnWithoutName();
+    p.window.restore();
+    p.scheduler.doEvents();
 }
 
 void LauncherKeys::changeRate(int step) {

@@ -58,6 +58,7 @@ class LauncherKeys {
 
     // --- the rest ---
     void launch();
+    void comeBackFromFailedLaunch();
     void changeRate(int step);
     void nextEngine();
 

@@ -1,6 +1,7 @@
 #include "thezorvel/engine/preview_fader.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace thezorvel {
 
@@ -50,6 +51,7 @@ void PreviewFader::switchpreview(int target, int slide) {
         s_.previews.mp3stop(fade_.channel);
     fade_.fadeinchannel = fade_.channel;
     fade_.fadeinlevel = 0;
+    fade_.fadeinwithoutname = false;
     if (slide != 0) {
         fade_.pannow[fade_.channel] = slide == -1 ? -kSlideOffset : kSlideOffset;
         fade_.pantarget[fade_.channel] = 0;
@@ -62,6 +64,7 @@ void PreviewFader::fadeInSelected() {
     openOnChannel(previewOf(s_.store.selected));
     fade_.fadeinchannel = fade_.channel;
     fade_.fadeinlevel = 0;
+    fade_.fadeinwithoutname = false;
     fade_.fadeoutchannel = kNoChannel;
     fade_.fadeoutlevel = 0;
     fade_.pannow = {};
@@ -102,6 +105,7 @@ void PreviewFader::handleFocus(bool& endTick) {
         openOnChannel(s_.store.entry(s_.store.selected).mp3);
         fade_.fadeinchannel = fade_.channel;
         fade_.fadeinlevel = 0;
+        fade_.fadeinwithoutname = std::exchange(fade_.returnwithoutname, false);
         fade_.fading = 1;
         fade_.appactive = 1;
     }
@@ -120,7 +124,7 @@ bool PreviewFader::stepFadeIn() {
     if (fade_.fadeinchannel == kNoChannel || fade_.fadeinlevel >= kFullLevel) return true;
     fade_.fadeinlevel = std::min(fade_.fadeinlevel + kFadeStep, kFullLevel);
     s_.previews.setVolume(fade_.fadeinchannel, previewVolume(fade_.fadeinlevel));
-    if (fade_.fadeinlevel == kNameLevel) {
+    if (fade_.fadeinlevel == kNameLevel && !fade_.fadeinwithoutname) {
         const Entry selected = s_.store.entry(s_.store.selected);
         if (!selected.name.empty() && selected.readname == 1) s_.speech.sayit(selected.name);
     }

@@ -38,6 +38,10 @@ struct FadeState {
     // here until it is silent, instead of sounding on to the end of its file.
     int trailchannel = kNoChannel;
     double traillevel = 0;
+    // The next return to the active window fades the preview in without
+    // speaking its name; and the fade-in under way is such a return.
+    bool returnwithoutname = false;
+    bool fadeinwithoutname = false;
 };
 
 class PreviewFader {
@@ -70,6 +74,9 @@ class PreviewFader {
     // Opens a file on the current channel at level 0, stopping the channel
     // when the open is refused so no older preview is raised in its place.
     void openOnChannel(const std::string& file);
+    // The next return of the preview to the active window leaves its name
+    // unspoken: the player has just heard something else there.
+    void returnWithoutName() { fade_.returnwithoutname = true; }
     // The window has been shown and activated once: from now on a window
     // that is not active means the user went elsewhere.
     void setWindowShown() { windowShown_ = true; }

@@ -15,7 +15,9 @@ using namespace keys;
 namespace {
 
 constexpr const char* kShelfPrompt = "Which shelf would you like to place this entry on?  (1-10)";
-constexpr const char* kProgramFilter = "Application (*.exe)|*.exe|All Files (*.*)|*.*";
+// Programs here mostly have no extension at all (and "*.*" would hide them):
+// the dialog opens on every file, with the Windows programs a choice.
+constexpr const char* kProgramFilter = "All Files (*)|*|Application (*.exe)|*.exe";
 constexpr const char* kMp3Filter = "MP3 music file (*.mp3)|*.mp3|All Files (*.*)|*.*";
 constexpr const char* kWavFilter = "WAV sound file (*.wav)|*.wav|All Files (*.*)|*.*";
 
@@ -100,7 +102,7 @@ void EditorHandlers::openOnSelected() {
 
 void EditorHandlers::openForNewFile(const std::string& path) {
     f_.setListLines(drawlist1(z_.store));
-    f_.setCaption(f_.Command4, kAddCaption);
+    f_.setSaveMode(SaveMode::Add);
     target_.slot = 0;
     EntryEditor::setText(f_.Text1, nameFromPath(path));
     EntryEditor::setText(f_.Text2, path);
@@ -127,7 +129,17 @@ QWidget* EditorHandlers::focusedControl() const {
     return nullptr;
 }
 
+// Qt draws a control's focus mark only once the focus has moved by the
+// keyboard, which it knows by its own Tab handling. The editor moves the
+// focus itself (its Tab order, a refused save, loading an entry), always
+// for the keyboard: the window is told so, or a sighted helper would see
+// no mark on the check boxes and the list.
+void EditorHandlers::showFocusMarks() {
+    window_.window()->setAttribute(Qt::WA_KeyboardFocusChange);
+}
+
 void EditorHandlers::focusOn(QWidget* control) {
+    showFocusMarks();
     control->setFocus(Qt::OtherFocusReason);
     focusMoved();
 }
@@ -137,6 +149,7 @@ void EditorHandlers::focusOn(QWidget* control) {
 // first, and the handlers run once the contents are in, as if it moved last.
 void EditorHandlers::focusAround(QWidget* control, const std::function<void()>& fill) {
     focusHandlersHeld_ = true;
+    showFocusMarks();
     control->setFocus(Qt::OtherFocusReason);
     fill();
     focusHandlersHeld_ = false;
@@ -278,7 +291,7 @@ void EditorHandlers::Command5_Click() {
     const std::string answer = z_.services().dialogs.inputBox(
         kShelfPrompt, "Set shelf", platform::numberText(z_.store.curshelf));
     if (const std::optional<int> shelf = shelfAnswer(answer)) {
-        f_.setShelfCaption(shelfCaption(*shelf));
+        f_.setShelf(*shelf);
     } else {
         z_.sayit("Canceled.");
     }
@@ -292,13 +305,11 @@ void EditorHandlers::Command4_Click() {
         return;
     }
     EntryStore& store = z_.store;
-    const std::string mode = f_.caption(f_.Command4);
-    const bool update = mode == kUpdateCaption;
-    if (!update && mode != kAddCaption) return;
+    const bool update = f_.saveMode() == SaveMode::Update;
     int slot = target_.slot;
     if (update && !store.inUse(slot)) {
         // Its entry was removed while it was being edited: saved, it comes back as a new one.
-        f_.setCaption(f_.Command4, kAddCaption);
+        f_.setSaveMode(SaveMode::Add);
         z_.sayit("This entry has been deleted.");
         return;
     }
@@ -394,7 +405,7 @@ EditorFields EditorHandlers::fields() const {
     f.args = EntryEditor::text(f_.Text3);
     f.mp3 = EntryEditor::text(f_.Text4);
     f.wav = EntryEditor::text(f_.Text5);
-    f.shelf = shelfFromCaption(f_.Label5->text().toStdString());
+    f.shelf = f_.shelf();
     f.readName = f_.Check1->isChecked();
     f.loops = f_.Check2->isChecked();
     return f;
@@ -406,7 +417,7 @@ void EditorHandlers::setFields(const EditorFields& f) {
     EntryEditor::setText(f_.Text3, f.args);
     EntryEditor::setText(f_.Text4, f.mp3);
     EntryEditor::setText(f_.Text5, f.wav);
-    f_.setShelfCaption(shelfCaption(f.shelf));
+    f_.setShelf(f.shelf);
     f_.Check1->setChecked(f.readName);
     f_.Check2->setChecked(f.loops);
 }
@@ -414,13 +425,13 @@ void EditorHandlers::setFields(const EditorFields& f) {
 void EditorHandlers::loadEntry(int slot) {
     focusAround(f_.Text1, [&] {
         setFields(fieldsFrom(z_.store.entry(slot)));
-        f_.setCaption(f_.Command4, kUpdateCaption);
+        f_.setSaveMode(SaveMode::Update);
         target_.slot = slot;
     });
 }
 
 void EditorHandlers::resetForNewEntry() {
-    f_.setCaption(f_.Command4, kAddCaption);
+    f_.setSaveMode(SaveMode::Add);
     target_.slot = 0;
     EditorFields fresh;
     fresh.shelf = z_.store.curshelf;

@@ -69,6 +69,7 @@ class EditorHandlers : public QObject, public EditorOpening {
 
     // --- focus ---
     QWidget* focusedControl() const;
+    void showFocusMarks();
     void focusOn(QWidget* control);
     void focusMoved();
     void focusAround(QWidget* control, const std::function<void()>& fill);

@@ -1,6 +1,7 @@
 #include "thezorvel/shell/entry_editor.h"
 
 #include "thezorvel/shell/field_bytes.h"
+#include "thezorvel/shell/focus_framed_list.h"
 
 namespace thezorvel {
 
@@ -53,17 +54,18 @@ EntryEditor::EntryEditor(QWidget* parent) : QWidget(parent) {
     Label4 = label(this, "Label4", "Wav path: (played when program is launched)");
     Text5 = box(this, "Text5", Label4);
     Command3 = button(this, "Command3", "Browse for Wav");
-    Label5 = label(this, "Label5", "Place on shelf: 1");
+    Label5 = label(this, "Label5", "");
     Command5 = button(this, "Command5", "Set shelf");
     Check1 = checkBox(this, "Check1", "Name is read");
     Check2 = checkBox(this, "Check2", "MP3 loops");
     Command4 = button(this, "Command4", kAddCaption);
     Label6 = label(this, "Label6",
                    "List of programs already in your Zorvel: (Press Enter to edit, or Delete)");
-    List1 = named(new QListWidget(this), "List1");
+    List1 = named(new FocusFramedList(this), "List1");
     Label6->setBuddy(List1);
     List1->setAccessibleName(Label6->text());
     linkForScreenReaders();
+    setShelf(kFirstShelf);
     layOut();
     hide();
 }
@@ -85,8 +87,15 @@ std::string EntryEditor::caption(const QPushButton* button) const {
     return button->text().toStdString();
 }
 
-void EntryEditor::setCaption(QPushButton* button, const std::string& text) {
-    button->setText(QString::fromStdString(text));
+void EntryEditor::setSaveMode(SaveMode mode) {
+    saveMode_ = mode;
+    Command4->setText(QString::fromUtf8(mode == SaveMode::Update ? kUpdateCaption : kAddCaption));
+}
+
+void EntryEditor::setShelf(int shelf) {
+    shelf_ = shelf;
+    Label5->setText(QString::fromStdString(shelfCaption(shelf)));
+    Command5->setAccessibleDescription(Label5->text());
 }
 
 }  // namespace thezorvel

@@ -15,11 +15,12 @@
 #include <string>
 #include <vector>
 
+#include "thezorvel/engine/entry_editing.h"
+
 namespace thezorvel {
 
 inline constexpr const char* kAddCaption = "Add to your Zorvel";
 inline constexpr const char* kUpdateCaption = "Update";
-inline constexpr const char* kShelfLabelPrefix = "Place on shelf: ";
 
 class EntryEditor : public QWidget {
   public:
@@ -44,10 +45,14 @@ class EntryEditor : public QWidget {
     static std::string text(const QLineEdit* box);
     static void setText(QLineEdit* box, const std::string& text);
     std::string caption(const QPushButton* button) const;
-    void setCaption(QPushButton* button, const std::string& text);
-    // The "Place on shelf: N" label, which the set-shelf button's screen
-    // reader description repeats.
-    void setShelfCaption(const std::string& text);
+
+    // What a save does, which the save button's caption shows.
+    SaveMode saveMode() const { return saveMode_; }
+    void setSaveMode(SaveMode mode);
+    // The shelf a save stores, which the "Place on shelf: N" label shows and
+    // the set-shelf button's screen reader description repeats.
+    int shelf() const { return shelf_; }
+    void setShelf(int shelf);
 
     QLabel* Label7;
     QLineEdit* Text1;
@@ -78,6 +83,10 @@ class EntryEditor : public QWidget {
     void describeListRow(int row);
 
     QScrollArea* scroll_ = nullptr;
+    // Held here and only shown by the controls, so a reworded caption never
+    // changes what a save does.
+    SaveMode saveMode_ = SaveMode::Add;
+    int shelf_ = kFirstShelf;
 };
 
 }  // namespace thezorvel

@@ -82,7 +82,6 @@ void EntryEditor::keepFocusInView(QWidget* focused) {
 }
 
 void EntryEditor::linkForScreenReaders() {
-    Command5->setAccessibleDescription(Label5->text());
     // A list read on its own says its current row, not only how many it holds.
     connect(List1, &QListWidget::currentRowChanged, this,
             [this](int row) { describeListRow(row); });
@@ -108,11 +107,6 @@ void EntryEditor::showLaidOut() {
     show();
     layout()->activate();
     scroll_->widget()->layout()->activate();
-}
-
-void EntryEditor::setShelfCaption(const std::string& text) {
-    Label5->setText(QString::fromStdString(text));
-    Command5->setAccessibleDescription(Label5->text());
 }
 
 }  // namespace thezorvel

@@ -87,7 +87,7 @@ void ZorvelWindow::fillSoundSlots() {
 void ZorvelWindow::openEditorForFile(const std::string& commandLine) {
     const std::string path = stripQuotes(commandLine);
     Frame1->setListLines(drawlist1(launcher_.store));
-    Frame1->setCaption(Frame1->Command4, kAddCaption);
+    Frame1->setSaveMode(SaveMode::Add);
     EntryEditor::setText(Frame1->Text1, nameFromPath(path));
     EntryEditor::setText(Frame1->Text2, path);
     Frame1->showLaidOut();

@@ -213,7 +213,7 @@ TEST_F(DesktopTest, MinimizeRestoreAndFocus) {
                                              "activate", "resize 640x480"}));
 }
 
-TEST_F(DesktopTest, ServicesPrintCaptionAndTheProgramsOwnMinimize) {
+TEST_F(DesktopTest, ServicesPrintCaptionAndTheProgramsOwnMinimizeAndRestore) {
     desktop.start();
     log.clear();
     lines();
@@ -226,6 +226,18 @@ TEST_F(DesktopTest, ServicesPrintCaptionAndTheProgramsOwnMinimize) {
     loop.dispatchPending();
     EXPECT_EQ(log, (std::vector<std::string>{"resize 1024x768", "deactivate"}));
     EXPECT_EQ(lines(), "0 caption \"Score \\\\ 10\"\n0 minimize\n");
+    log.clear();
+    services.restore();
+    loop.dispatchPending();
+    EXPECT_EQ(log, (std::vector<std::string>{"resize 1024x768", "activate"}));
+    EXPECT_TRUE(services.isActive());
+    // Not minimized, only elsewhere: it takes the focus back all the same.
+    desktop.focusOut();
+    log.clear();
+    services.restore();
+    loop.dispatchPending();
+    EXPECT_EQ(log, (std::vector<std::string>{"activate"}));
+    EXPECT_EQ(lines(), "0 restore\n0 restore\n");
 }
 
 }  // namespace

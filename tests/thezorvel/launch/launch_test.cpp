@@ -3,7 +3,8 @@
 // the user split them and literally, the program runs in its own folder, a
 // path with blanks is no trouble, the launcher's own folder stays, a bare
 // name is found on the search path, a script without "#!" runs with the
-// shell, and a missing program says "Error" and leaves the keys working.
+// shell, and a missing program brings the window back, says "Error" and leaves the
+// keys working.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -114,7 +115,8 @@ TEST_F(Launch, TheArgumentsArriveSplitAndTheProgramRunsInItsOwnFolder) {
     const fs::path own = fs::current_path();
     EXPECT_EQ(launch(1), (std::vector<std::string>{"cwd " + games, "arg -rom", "arg game.bin"}));
     EXPECT_EQ(fs::current_path(), own) << "the launcher's own folder stays";
-    EXPECT_TRUE(window.minimized);
+    EXPECT_TRUE(window.minimized) << "the started program has the screen";
+    EXPECT_EQ(window.restores, 0);
     EXPECT_EQ(events("\"Error\""), std::vector<std::string>{});
 }
 
@@ -150,7 +152,10 @@ TEST_F(Launch, AMissingProgramSaysErrorAndTheKeysWorkAfterwards) {
         played.end())
         << "the entry has no WAV of its own";
     EXPECT_EQ(played.back(), "2 play once");
-    EXPECT_TRUE(window.minimized);
+    // Minimised for the start, then back with the focus, where the keys work.
+    EXPECT_FALSE(window.minimized);
+    EXPECT_TRUE(window.active);
+    EXPECT_EQ(window.restores, 1);
     EXPECT_EQ(loop.now, 1500) << "after the wait";
     EXPECT_EQ(events("\"Error\""),
               (std::vector<std::string>{"1500 voice speak \"Error\" async purge"}));

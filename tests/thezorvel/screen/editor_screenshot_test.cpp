@@ -1,11 +1,14 @@
 // The entry editor as a sighted helper sees it, on a real X server (Xvfb):
 // at the window's own size and larger, no two controls overlap, each is at
 // least as high as it asks to be, the list shows several rows, and the
-// window's spoken text is not drawn under the panel. Each screenshot is kept
-// in the build folder (editor_<width>x<height>.png) for a look by eye.
+// window's spoken text is not drawn under the panel; and every control Tab
+// reaches shows that it holds the focus. Each screenshot is kept in the
+// build folder (editor_<width>x<height>.png, editor_focus_<control>.png) for
+// a look by eye.
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QImage>
+#include <QKeyEvent>
 #include <QLayoutItem>
 #include <QScreen>
 #include <QWindow>
@@ -45,13 +48,31 @@ class EditorScreen : public platform::test::WithQtApp, public zorvel_test::Zorve
     }
 
     // Lets the server map, size and paint the window.
-    void settle() {
+    void settle(int ms = 1500) {
         QElapsedTimer clock;
         clock.start();
-        while (clock.elapsed() < 1500 || !zorvel->windowHandle()->isExposed()) {
+        while (clock.elapsed() < ms || !zorvel->windowHandle()->isExposed()) {
             QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
             if (clock.elapsed() > 10000) break;
         }
+    }
+
+    QImage screenshot() const {
+        return QGuiApplication::primaryScreen()->grabWindow(zorvel->winId()).toImage();
+    }
+
+    // Tab, as the player presses it, in the control holding the focus.
+    void pressTab() {
+        QKeyEvent down(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+        QKeyEvent up(QEvent::KeyRelease, Qt::Key_Tab, Qt::NoModifier);
+        QCoreApplication::sendEvent(zorvel->focusWidget(), &down);
+        QCoreApplication::sendEvent(zorvel->focusWidget(), &up);
+    }
+
+    std::vector<QWidget*> tabOrder() {
+        EntryEditor& f = zorvel->editor();
+        return {f.Text1,    f.Text2,    f.Command1, f.Text3,  f.Text4,    f.Command2, f.Text5,
+                f.Command3, f.Command5, f.Check1,   f.Check2, f.Command4, f.List1};
     }
 
     std::vector<QWidget*> controls() {
@@ -100,6 +121,34 @@ TEST_F(EditorScreen, ControlsStandApartAtTheirNaturalHeightWithTheListShowingSev
         const QColor panel = zorvel->editor().palette().color(QPalette::Window);
         EXPECT_EQ(shot.pixelColor(3, 3), panel);
         EXPECT_EQ(shot.pixelColor(shot.width() - 3, shot.height() - 3), panel);
+    }
+}
+
+TEST_F(EditorScreen, EveryControlTabReachesShowsTheFocus) {
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        GTEST_SKIP() << "needs an X server (runs under xvfb-run)";
+    openAt(QSize(1024, 700));
+    // There is no window manager to hand the window the keyboard.
+    zorvel->activateWindow();
+    settle(300);
+    ASSERT_TRUE(zorvel->isActiveWindow());
+    const std::vector<QWidget*> order = tabOrder();
+    // shots[k]: the focus on control k; the last, round again on the first.
+    std::vector<QImage> shots;
+    for (QWidget* control : order) {
+        ASSERT_EQ(zorvel->focusWidget(), control) << control->objectName().toStdString();
+        shots.push_back(screenshot());
+        shots.back().save("editor_focus_" + control->objectName() + ".png");
+        pressTab();
+        settle(200);
+    }
+    ASSERT_EQ(zorvel->focusWidget(), order.front()) << "Tab wraps within the editor";
+    shots.push_back(screenshot());
+    for (std::size_t k = 0; k < order.size(); ++k) {
+        // A focus mark may reach a little beyond its control.
+        const QRect around = inWindow(order[k]).adjusted(-3, -3, 3, 3) & zorvel->rect();
+        EXPECT_NE(shots[k].copy(around), shots[k + 1].copy(around))
+            << order[k]->objectName().toStdString() << " looks the same with and without the focus";
     }
 }
 

@@ -151,6 +151,18 @@ TEST_F(Editor, AnUpdateWritesItsEntryThenTheEditorAddsAgain) {
     EXPECT_EQ(store().entrycount, 5);
 }
 
+TEST_F(Editor, WhatASaveDoesFollowsTheEditorsStateNotTheWordsShown) {
+    start();
+    press('2');
+    press(kSpace, kCtrl);  // Beta, slot 2, on shelf 2
+    f().Command4->setText("Save changes");
+    f().Label5->setText("Shelf two");
+    type(f().Text3, "-fast");
+    f().Command4->click();
+    EXPECT_EQ(store().entrycount, 5) << "still an update";
+    EXPECT_EQ(listLine(store(), 2), "Beta (2) /bin/Beta -fast");
+}
+
 TEST_F(Editor, AnUpdateGoesToTheEntryItOpenedOnWhateverIsSelectedSince) {
     start();
     press(kSpace, CtrlKey);  // Alpha, slot 1

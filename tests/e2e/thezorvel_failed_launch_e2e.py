@@ -1,0 +1,109 @@
+#!/usr/bin/python3
+"""TheZorvel under a window manager (openbox, on the test's own Xvfb): Enter on
+an entry whose program is missing minimises the window for the start, says
+"Error" and brings the window back with the keyboard focus, so the player's
+next key reaches TheZorvel and not the desktop. Speech goes through the
+window caption, read here as the window's title."""
+
+import os
+import shutil
+import subprocess
+import tempfile
+import time
+import unittest
+
+import e2e
+
+
+def entry(name, path, shelf):
+    return [name, path, "", "", "", f" {shelf} ", "", "", " 1 ", " 0 "]
+
+
+def wait_for(test, timeout=10):
+    deadline = time.monotonic() + timeout
+    while time.monotonic() < deadline:
+        if test():
+            return True
+        time.sleep(0.05)
+    return False
+
+
+class WindowManager:
+    """openbox on this run's display, with its own settings and cache folders,
+    ended when the test leaves it."""
+
+    def __init__(self, folder):
+        self.folder = folder
+        self.process = None
+
+    def __enter__(self):
+        env = dict(os.environ, XDG_CONFIG_HOME=os.path.join(self.folder, "config"),
+                   XDG_CACHE_HOME=os.path.join(self.folder, "cache"))
+        self.log = open(os.path.join(self.folder, "openbox.log"), "wb")
+        self.process = subprocess.Popen(["openbox", "--sm-disable"], env=env, stdout=self.log,
+                                        stderr=subprocess.STDOUT, start_new_session=True)
+        # It manages the screen once it has published its desktops.
+        if not wait_for(lambda: e2e.xdotool("get_num_desktops")[0] == 0):
+            self.__exit__()
+            raise RuntimeError("e2e: openbox did not start")
+        return self
+
+    def __exit__(self, *exc):
+        if self.process.poll() is None:
+            self.process.terminate()
+            try:
+                self.process.wait(timeout=5)
+            except subprocess.TimeoutExpired:
+                self.process.kill()
+                self.process.wait()
+        self.log.close()
+        return False
+
+
+class TheZorvelFailedLaunchTest(unittest.TestCase):
+    def setUp(self):
+        if not shutil.which("openbox"):
+            self.skipTest("needs openbox (scripts/setup.sh installs it)")
+        built = os.path.dirname(e2e.program_path("thezorvel"))
+        self.dir = tempfile.TemporaryDirectory(prefix="thezorvel-failed-launch-e2e-")
+        self.folder = self.dir.name
+        shutil.copy2(e2e.program_path("thezorvel"), self.folder)
+        shutil.copytree(os.path.join(built, "sounds"), os.path.join(self.folder, "sounds"))
+        runtime = os.path.join(self.folder, "runtime")
+        os.mkdir(runtime, 0o700)
+        self.env = {"XDG_RUNTIME_DIR": runtime}
+        self.program = os.path.join(self.folder, "thezorvel")
+        self.write("shelf.ini", [" 1 "] + entry("Gone", "/nowhere/gone", 1))
+        self.write("progress2.ini", [" 1 ", " 2 ", ""])  # speech through the caption
+
+    def tearDown(self):
+        self.dir.cleanup()
+
+    def write(self, name, lines):
+        with open(os.path.join(self.folder, name), "wb") as out:
+            out.write("".join(line + "\r\n" for line in lines).encode())
+
+    def speech_mode(self):
+        with open(os.path.join(self.folder, "progress2.ini"), "rb") as progress:
+            return progress.read().decode().split("\r\n")[0].strip()
+
+    def test_after_a_failed_launch_the_next_key_reaches_the_launcher(self):
+        with WindowManager(self.folder), e2e.ProgramRun(self.program, env=self.env) as run:
+            run.wait_for_window()
+            title = lambda: e2e.xdotool("getwindowname", run.window)[1]
+            focused = lambda: e2e.xdotool("getwindowfocus")[1] == run.window
+            self.assertTrue(wait_for(lambda: title() == "Gone"), f"{title()!r}\n{run.output()}")
+            run.key("Return")
+            # The WAV, the 1.5 s wait, minimised, then the start fails.
+            self.assertTrue(wait_for(lambda: title() == "Error"), f"{title()!r}\n{run.output()}")
+            back = wait_for(focused, timeout=5)
+            run.key("Tab")  # the next speech engine, saved at once
+            changed = wait_for(lambda: self.speech_mode() == "2", timeout=5)
+            shown = e2e.xdotool("getwindowfocus")[1]
+        self.assertTrue(back, f"the focus is on {shown}, not on TheZorvel's {run.window}")
+        self.assertTrue(changed, f"Tab did not reach TheZorvel\n{run.output()}")
+
+
+if __name__ == "__main__":
+    e2e.ensure_xvfb()
+    unittest.main()
