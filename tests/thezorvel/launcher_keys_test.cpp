@@ -186,7 +186,7 @@ TEST_F(Keys, EscapeMinimisesEvenDuringALaunch) {
 
 TEST_F(Keys, ShiftEscapeAfterTheMinimiseEndsTheProgramWithoutBringingItBack) {
     // Pressed as the window goes down: it arrives with the dispatch after that.
-    window.onMinimize = [&] { loop.events.emplace(loop.now, [&] { press(kEscape, kShift); }); };
+    window.onMinimize = [&] { loop.events.emplace(loop.now, [&] { press(kEscape, ShiftKey); }); };
     EXPECT_THROW(press(kEnter), platform::ProgramEnded);
     EXPECT_TRUE(window.minimized);
     EXPECT_EQ(window.restores, 0);

@@ -154,7 +154,7 @@ TEST_F(Editor, AnUpdateWritesItsEntryThenTheEditorAddsAgain) {
 TEST_F(Editor, WhatASaveDoesFollowsTheEditorsStateNotTheWordsShown) {
     start();
     press('2');
-    press(kSpace, kCtrl);  // Beta, slot 2, on shelf 2
+    press(kSpace, CtrlKey);  // Beta, slot 2, on shelf 2
     f().Command4->setText("Save changes");
     f().Label5->setText("Shelf two");
     type(f().Text3, "-fast");
