@@ -183,8 +183,8 @@ class ProgramRun:
     def start(self):
         if not os.environ.get("DISPLAY"):
             raise RuntimeError("e2e: no DISPLAY; call ensure_xvfb() first")
-        env = dict(os.environ, SDL_AUDIODRIVER="disk", SDL_DISKAUDIOFILE=self.audio_file,
-                   **self.extra_env)
+        env = dict(os.environ, SDL_AUDIODRIVER="disk", SDL_DISKAUDIOFILE=self.audio_file)
+        env.update(self.extra_env)  # a run may choose another audio driver
         env.pop("QT_QPA_PLATFORM", None)  # the real window, on the X server
         self.server_at_start = self.mark()[1]
         with open(self.log_file, "wb") as log:
