@@ -12,6 +12,7 @@ nothing else on the machine hears or sees it. Knobs for a longer hunt:
 ZORVEL_STRESS_RUNS, ZORVEL_STRESS_BURSTS, ZORVEL_STRESS_SEED and
 ZORVEL_STRESS_AUDIO (SDL's "disk" or "dummy" driver)."""
 
+import ctypes
 import os
 import random
 import shutil
@@ -96,6 +97,48 @@ def progress_text(folder):
         return b""
 
 
+def error_log(folder):
+    try:
+        with open(os.path.join(folder, "debuglog.txt"), errors="replace") as log:
+            return log.read()
+    except FileNotFoundError:
+        return "(none)"
+
+
+def recent_sound(run):
+    """How loud the program's last two seconds were (disk driver only)."""
+    if AUDIO != "disk" or not os.path.exists(run.audio_file):
+        return "no audio file"
+    end_ms = os.path.getsize(run.audio_file) / run.fmt.frame_bytes * 1000 / run.fmt.rate
+    return f"peak of the last 2 s of audio: {e2e.peak_between(run.audio_file, end_ms - 2000, end_ms):.3f}"
+
+
+def keys_down():
+    """The keys the X server holds down: a key left down changes every later key."""
+    try:
+        x11 = ctypes.CDLL("libX11.so.6")
+    except OSError:
+        return "(libX11 is missing)"
+    x11.XOpenDisplay.restype = ctypes.c_void_p
+    x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
+    x11.XQueryKeymap.argtypes = [ctypes.c_void_p, ctypes.c_char_p]
+    x11.XkbKeycodeToKeysym.restype = ctypes.c_ulong
+    x11.XkbKeycodeToKeysym.argtypes = [ctypes.c_void_p, ctypes.c_ubyte, ctypes.c_int, ctypes.c_int]
+    x11.XKeysymToString.restype = ctypes.c_char_p
+    x11.XKeysymToString.argtypes = [ctypes.c_ulong]
+    x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
+    display = x11.XOpenDisplay(None)
+    if not display:
+        return "(the X server does not answer)"
+    keymap = ctypes.create_string_buffer(32)
+    x11.XQueryKeymap(display, keymap)
+    down = [code for code in range(8, 256) if keymap.raw[code // 8] >> (code % 8) & 1]
+    names = [(x11.XKeysymToString(x11.XkbKeycodeToKeysym(display, code, 0, 0)) or b"?").decode()
+             for code in down]
+    x11.XCloseDisplay(display)
+    return ", ".join(names) or "none"
+
+
 def x_focus(run):
     """Where the X server sends the keys: a program whose window lost the focus
     hears nothing, without hanging."""
@@ -168,22 +211,29 @@ def fades_and_speaks(run, folder):
     run.key("1")
     while caption(run) not in SHELF_ONE:
         if time.monotonic() > start + ANSWER_S:
-            raise Hung(f"no name in the caption {ANSWER_S} s after the key 1 "
-                       f"(it reads {caption(run)!r})")
+            raise Hung(f"no name in the caption {ANSWER_S} s after the key 1 (it reads "
+                       f"{caption(run)!r}; progress2.ini {progress_text(folder)!r})")
         time.sleep(0.05)
     return True
 
 
 def burst(run, rng):
+    """Types a burst of keys; returns them, a held key marked "held"."""
+    typed = []
     for _ in range(rng.randint(1, 8)):
         if rng.random() < 0.1:
             key = rng.choice(HELD)
-            run.keydown(key)
-            time.sleep(rng.uniform(0.3, 0.8))  # past the server's repeat delay
-            run.keyup(key)
+            # One xdotool for the whole hold: the X server lets go of the
+            # keys a client holds when that client leaves.
+            hold = f"{rng.uniform(0.3, 0.8):.2f}"  # past the server's repeat delay
+            e2e.xdotool("keydown", key, "sleep", hold, "keyup", key)
+            typed.append(f"held {key}")
         else:
-            run.key(rng.choice(KEYS), delay_ms=0)
+            key = rng.choice(KEYS)
+            run.key(key, delay_ms=0)
+            typed.append(key)
         time.sleep(rng.uniform(0, 0.04))
+    return typed
 
 
 def one_run(number, rng, speechd):
@@ -196,18 +246,22 @@ def one_run(number, rng, speechd):
         with e2e.ProgramRun(os.path.join(folder, PROGRAM), env=env) as run:
             run.wait_for_window()
             try:
+                typed = []
                 answers_tab(run, folder)  # start-up is over
                 slowest = 0.0
                 fades = 0
                 for _ in range(BURSTS):
-                    burst(run, rng)
+                    typed = burst(run, rng)
                     slowest = max(slowest, answers_tab(run, folder))
                     fades += fades_and_speaks(run, folder)
             except Hung as why:
-                print(f"FAILED: run {number} (seed {SEED}): {why}\n{x_focus(run)}\n"
+                print(f"FAILED: run {number} (seed {SEED}): {why}\n"
+                      f"the last burst: {' '.join(typed)}\n{x_focus(run)}\n"
+                      f"keys down: {keys_down()}\n{recent_sound(run)}\n"
                       f"threads:\n{thread_states(run.process.pid)}\n"
                       f"{backtraces(run.process.pid)}\n"
-                      f"program output:\n{run.output()}", flush=True)
+                      f"program output:\n{run.output()}\n"
+                      f"debuglog.txt:\n{error_log(folder)}", flush=True)
                 return False
     finally:
         shutil.rmtree(folder, ignore_errors=True)
