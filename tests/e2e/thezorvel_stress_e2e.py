@@ -210,6 +210,10 @@ def fades_and_speaks(run, folder):
     start = time.monotonic()
     run.key("1")
     while caption(run) not in SHELF_ONE:
+        # A Tab still on its way (one typed again, or the repeats of a held
+        # one) changes the engine under the check, which then proves nothing.
+        if progress_text(folder)[:3] != b" 1 ":
+            return False
         if time.monotonic() > start + ANSWER_S:
             raise Hung(f"no name in the caption {ANSWER_S} s after the key 1 (it reads "
                        f"{caption(run)!r}; progress2.ini {progress_text(folder)!r})")
