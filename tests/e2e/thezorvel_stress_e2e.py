@@ -52,6 +52,12 @@ def entry(name, shelf, mp3):
     return [name, "/bin/true", "", mp3, "", f" {shelf} ", "", "", " 1 ", " 0 "]
 
 
+def end_with_parent():
+    """The X server ends with this script, also when a time-out kills the script."""
+    pr_set_pdeathsig = 1
+    ctypes.CDLL(None).prctl(pr_set_pdeathsig, signal.SIGTERM)
+
+
 def private_session():
     """Runs this script again inside a D-Bus session of its own, then gives it
     an Xvfb of its own on a display number the server chose itself."""
@@ -63,7 +69,8 @@ def private_session():
     read, write = os.pipe()
     server = subprocess.Popen(
         ["Xvfb", "-displayfd", str(write), "-nolisten", "tcp", "-noreset", "-screen", "0",
-         e2e.SCREEN], pass_fds=(write,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+         e2e.SCREEN], pass_fds=(write,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+        preexec_fn=end_with_parent)
     os.close(write)
     with os.fdopen(read) as numbers:
         display = numbers.readline().strip()
