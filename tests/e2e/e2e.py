@@ -187,7 +187,7 @@ class ProgramRun:
             raise RuntimeError("e2e: no DISPLAY; call ensure_xvfb() first")
         env = dict(os.environ, SDL_AUDIODRIVER="disk", SDL_DISKAUDIOFILE=self.audio_file,
                    SPEECHD_ADDRESS=self.no_speechd)
-        env.update(self.extra_env)
+        env.update(self.extra_env)  # a run may choose another audio driver or daemon
         env.pop("QT_QPA_PLATFORM", None)  # the real window, on the X server
         self.server_at_start = self.mark()[1]
         with open(self.log_file, "wb") as log:
