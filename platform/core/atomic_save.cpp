@@ -12,6 +12,8 @@
 #include <fstream>
 #include <optional>
 
+#include "platform/core/plain_file.h"
+
 namespace platform {
 
 namespace {
@@ -50,16 +52,6 @@ mode_t modeFor(const std::optional<Existing>& existing, FileAccess access) {
 
 std::string failure(const std::string& what, const std::string& path) {
     return what + " " + path + ": " + std::strerror(errno);
-}
-
-bool writeAll(int fd, std::string_view text) {
-    while (!text.empty()) {
-        const ssize_t n = ::write(fd, text.data(), text.size());
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        text.remove_prefix(static_cast<std::size_t>(n));
-    }
-    return true;
 }
 
 // ".name.XXXXXX" in the target's folder: the leading dot hides it, and a
@@ -123,7 +115,7 @@ void saveFileAtomically(const std::string& path, std::string_view content, FileA
     Temporary temp(path);
     // A group the owner belongs to is kept; any other is beyond our rights.
     if (existing) (void)::fchown(temp.fd(), static_cast<uid_t>(-1), existing->group);
-    if (::fchmod(temp.fd(), modeFor(existing, access)) != 0 || !writeAll(temp.fd(), content) ||
+    if (::fchmod(temp.fd(), modeFor(existing, access)) != 0 || !writeWholly(temp.fd(), content) ||
         ::fsync(temp.fd()) != 0 || !temp.close())
         throw FileError(failure("cannot write", path));
     if (!temp.renameOver(path)) throw FileError(failure("cannot replace", path));

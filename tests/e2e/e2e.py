@@ -135,6 +135,17 @@ def ensure_xvfb(screen=SCREEN):
         sys.exit(f"e2e: {reason}")
 
 
+def wait_for(condition, timeout=10):
+    """Polls condition until it holds (True) or timeout seconds pass (False):
+    a real program answers on its own time."""
+    deadline = time.monotonic() + timeout
+    while not condition():
+        if time.monotonic() > deadline:
+            return False
+        time.sleep(0.05)
+    return True
+
+
 def xdotool(*args, timeout=10):
     done = subprocess.run(["xdotool", *map(str, args)], capture_output=True, text=True,
                           timeout=timeout)

@@ -19,15 +19,6 @@ def entry(name, path, shelf):
     return [name, path, "", "", "", f" {shelf} ", "", "", " 1 ", " 0 "]
 
 
-def wait_for(test, timeout=10):
-    deadline = time.monotonic() + timeout
-    while time.monotonic() < deadline:
-        if test():
-            return True
-        time.sleep(0.05)
-    return False
-
-
 class WindowManager:
     """openbox on this run's display, with its own settings and cache folders,
     ended when the test leaves it."""
@@ -43,7 +34,7 @@ class WindowManager:
         self.process = subprocess.Popen(["openbox", "--sm-disable"], env=env, stdout=self.log,
                                         stderr=subprocess.STDOUT, start_new_session=True)
         # It manages the screen once it has published its desktops.
-        if not wait_for(lambda: e2e.xdotool("get_num_desktops")[0] == 0):
+        if not e2e.wait_for(lambda: e2e.xdotool("get_num_desktops")[0] == 0):
             self.__exit__()
             raise RuntimeError("e2e: openbox did not start")
         return self
@@ -92,13 +83,13 @@ class TheZorvelFailedLaunchTest(unittest.TestCase):
             run.wait_for_window()
             title = lambda: e2e.xdotool("getwindowname", run.window)[1]
             focused = lambda: e2e.xdotool("getwindowfocus")[1] == run.window
-            self.assertTrue(wait_for(lambda: title() == "Gone"), f"{title()!r}\n{run.output()}")
+            self.assertTrue(e2e.wait_for(lambda: title() == "Gone"), f"{title()!r}\n{run.output()}")
             run.key("Return")
             # The WAV, the 1.5 s wait, minimised, then the start fails.
-            self.assertTrue(wait_for(lambda: title() == "Error"), f"{title()!r}\n{run.output()}")
-            back = wait_for(focused, timeout=5)
+            self.assertTrue(e2e.wait_for(lambda: title() == "Error"), f"{title()!r}\n{run.output()}")
+            back = e2e.wait_for(focused, timeout=5)
             run.key("Tab")  # the next speech engine, saved at once
-            changed = wait_for(lambda: self.speech_mode() == "2", timeout=5)
+            changed = e2e.wait_for(lambda: self.speech_mode() == "2", timeout=5)
             shown = e2e.xdotool("getwindowfocus")[1]
         self.assertTrue(back, f"the focus is on {shown}, not on TheZorvel's {run.window}")
         self.assertTrue(changed, f"Tab did not reach TheZorvel\n{run.output()}")

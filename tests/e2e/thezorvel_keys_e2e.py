@@ -21,15 +21,6 @@ def entry(name, path, args, shelf):
     return [name, path, args, "", "", f" {shelf} ", "", "", " 1 ", " 0 "]
 
 
-def wait_for(test, timeout=10):
-    deadline = time.monotonic() + timeout
-    while time.monotonic() < deadline:
-        if test():
-            return True
-        time.sleep(0.05)
-    return False
-
-
 class TheZorvelKeysTest(unittest.TestCase):
     def setUp(self):
         built = os.path.dirname(e2e.program_path("thezorvel"))
@@ -63,7 +54,7 @@ class TheZorvelKeysTest(unittest.TestCase):
             run.wait_for_window()
             run.sleep(2000)
             run.key("Return")
-            started = wait_for(lambda: os.path.exists(self.record))
+            started = e2e.wait_for(lambda: os.path.exists(self.record))
         self.assertTrue(started, run.output())
         self.assertEqual(self.read("record.txt").splitlines(),
                          [f"cwd {games}", "arg -rom", "arg game.bin"])
@@ -80,10 +71,10 @@ class TheZorvelKeysTest(unittest.TestCase):
             run.type("/bin/true")
             run.key(*["Tab"] * 10)  # on to the Add button
             run.key("Return")
-            saved = wait_for(lambda: "Zapper\r\n/bin/true\r\n" in self.read("shelf.ini")
+            saved = e2e.wait_for(lambda: "Zapper\r\n/bin/true\r\n" in self.read("shelf.ini")
                              if os.path.exists(os.path.join(self.folder, "shelf.ini")) else False)
             run.key("Escape")  # closed, the new entry is selected and named
-            named = wait_for(lambda: e2e.xdotool("getwindowname", run.window)[1] == "Zapper")
+            named = e2e.wait_for(lambda: e2e.xdotool("getwindowname", run.window)[1] == "Zapper")
             title = e2e.xdotool("getwindowname", run.window)[1]
         self.assertTrue(saved, run.output())
         self.assertTrue(shelf_holds_one_entry(self.read("shelf.ini")))

@@ -18,15 +18,6 @@ from velloq_e2e import PROGRAM, program_folder
 TITLE = "Brelin's Velloq (v1.3b)"
 
 
-def wait_for(condition, timeout=10):
-    deadline = time.monotonic() + timeout
-    while not condition():
-        if time.monotonic() > deadline:
-            return False
-        time.sleep(0.1)
-    return True
-
-
 def check(condition, message):
     if not condition:
         print(f"FAILED: {message}", flush=True)
@@ -52,16 +43,16 @@ def run_program(folder, speechd):
     env = dict(a11y.program_env(speechd), XDG_RUNTIME_DIR=runtime)
     with e2e.ProgramRun(os.path.join(folder, PROGRAM), env=env) as run:
         run.wait_for_window()
-        check(wait_for(lambda: any(t.startswith("Welcome") for t in texts())),
+        check(e2e.wait_for(lambda: any(t.startswith("Welcome") for t in texts())),
               f"no greeting reached speech-dispatcher: {texts()}\n{run.output()}")
         settled = quiet(texts)
         run.key("Down")
-        check(wait_for(lambda: len(texts()) > len(settled)), "Down spoke nothing")
+        check(e2e.wait_for(lambda: len(texts()) > len(settled)), "Down spoke nothing")
         after_down = quiet(texts)
         check(after_down[len(settled):] == ["How to play"],
               f"one Down spoke {after_down[len(settled):]}")
         run.key("Tab")
-        check(wait_for(lambda: e2e.xdotool("getwindowname", run.window)[1] == TITLE),
+        check(e2e.wait_for(lambda: e2e.xdotool("getwindowname", run.window)[1] == TITLE),
               f"Tab did not leave the mode; the caption is "
               f"{e2e.xdotool('getwindowname', run.window)[1]!r}")
         check(quiet(texts) == after_down, f"texts after Tab: {texts()[len(after_down):]}")

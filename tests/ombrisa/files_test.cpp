@@ -247,7 +247,8 @@ TEST_P(UnreadStartFiles, AreReportedAndNeverSavedOver) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EachWay, UnreadStartFiles,
-                         ::testing::ValuesIn(test_support::unreadableWays()));
+                         ::testing::ValuesIn(test_support::unreadableWays()),
+                         [](const auto& info) { return test_support::nameOf(info.param.way); });
 
 TEST_F(FilesTest, WaypointsFarLargerThanTenPathsAreRefusedUnread) {
     write("waypoints.txt", tenPaths());

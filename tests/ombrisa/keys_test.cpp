@@ -87,7 +87,8 @@ TEST_P(ThresholdSaveFails, IsShownAndNotClicked) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EachWay, ThresholdSaveFails,
-                         ::testing::ValuesIn(test_support::unwritableWays()));
+                         ::testing::ValuesIn(test_support::unwritableWays()),
+                         [](const auto& info) { return test_support::nameOf(info.param.way); });
 
 TEST_F(KeysTest, ADigitInTheDifficultyMenuAlsoSpeaksAnItem) {
     g().menu.menustate = ombrisa::kDifficultyMenu;

@@ -32,6 +32,24 @@ inline std::vector<UnreadableWay> unreadableWays() {
     return ways;
 }
 
+// A parameterised test's name for a way, so test names stay the same from
+// build to build (the default prints the struct's bytes, a pointer among them).
+inline std::string nameOf(Unreadable way) {
+    switch (way) {
+        case Unreadable::Folder:
+            return "Folder";
+        case Unreadable::Pipe:
+            return "Pipe";
+        case Unreadable::Device:
+            return "Device";
+        case Unreadable::TooLarge:
+            return "TooLarge";
+        case Unreadable::NoRights:
+            return "NoRights";
+    }
+    return "Unknown";
+}
+
 // Puts such a file at `path`; `content` is what a reader would find in it.
 inline void makeUnreadable(const std::string& path, Unreadable way, const std::string& content) {
     namespace fs = std::filesystem;

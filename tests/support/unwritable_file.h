@@ -30,6 +30,20 @@ inline std::vector<UnwritableWay> unwritableWays() {
     return ways;
 }
 
+// A parameterised test's name for a way, so test names stay the same from
+// build to build (the default prints the struct's bytes, a pointer among them).
+inline std::string nameOf(Unwritable way) {
+    switch (way) {
+        case Unwritable::DiskFull:
+            return "DiskFull";
+        case Unwritable::Folder:
+            return "Folder";
+        case Unwritable::ReadOnlyFolder:
+            return "ReadOnlyFolder";
+    }
+    return "Unknown";
+}
+
 // While it lives, a save to `path` fails in the given way; afterwards the
 // folder can be written and removed again (a folder put in the file's place
 // stays, as a file a test wrote there would).
