@@ -241,6 +241,16 @@ class ProgramRun:
     def keyup(self, key):
         xdotool("keyup", key)
 
+    @staticmethod
+    def hold(key, ms):
+        """Holds a key down for ms while the caller goes on (moves the mouse, say),
+        with the server's auto-repeat as a player's held key has it; wait() on the
+        result lets it go. One xdotool does both halves: the X server counts a
+        client's keys as up once that client leaves, so keydown and keyup as two
+        commands never hold the key as the server sees it."""
+        return subprocess.Popen(["xdotool", "keydown", key, "sleep", f"{ms / 1000:.3f}",
+                                 "keyup", key])
+
     def type(self, text, delay_ms=50):
         xdotool("type", "--delay", delay_ms, "--", text)
 

@@ -93,7 +93,7 @@ class OmbrisaTest(unittest.TestCase):
             quiet_from = self.audio_ms(run)
             run.sleep(500)
             stroke_from = self.audio_ms(run)
-            run.keydown("z")
+            holding = run.hold("z", 1800)  # past the stroke's last note
             run.sleep(200)
             # Arrow: up, down-left, right, up-left, in pushes of 30 pixels;
             # the program puts the pointer back at the centre as it reads them.
@@ -101,9 +101,8 @@ class OmbrisaTest(unittest.TestCase):
                 for _ in range(3):
                     e2e.xdotool("mousemove_relative", "--", dx, dy)
                     run.sleep(60)
-            run.sleep(800)  # the last note has ended
+            holding.wait(timeout=10)
             released = self.audio_ms(run)
-            run.keyup("z")
             run.sleep(1500)
         sound = run.measure()
         self.assertFalse(
