@@ -1,6 +1,5 @@
 #include "platform/core/bounded_read.h"
 
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -43,12 +42,8 @@ FileRead readBoundedFile(const std::string& path, std::uint64_t maxBytes) {
     const PlainFile file = openPlainFileForReading(path);
     if (file.missing()) return refused(FileRead::Status::Missing, "");
     if (!file.opened()) return refused(FileRead::Status::Unreadable, file.reason);
-    struct stat st {};
-    if (::fstat(file.file.get(), &st) != 0)
-        return refused(FileRead::Status::Unreadable, fileErrorReason(errno));
-    const auto size = static_cast<std::uint64_t>(st.st_size);
-    if (size > maxBytes) return refused(FileRead::Status::TooLarge, "the file is too large");
-    return readUpTo(file.file.get(), maxBytes, size);
+    if (file.size > maxBytes) return refused(FileRead::Status::TooLarge, "the file is too large");
+    return readUpTo(file.file.get(), maxBytes, file.size);
 }
 
 }  // namespace platform

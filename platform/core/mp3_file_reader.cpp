@@ -1,6 +1,5 @@
 #include "platform/core/mp3_file_reader.h"
 
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -17,20 +16,20 @@ namespace {
 constexpr std::size_t kBufferBytes = 64 * 1024;
 
 // A pipe or a device named as a preview would hold the decoder forever.
-FileHandle openMp3(const std::string& path) {
+PlainFile openMp3(const std::string& path) {
     PlainFile mp3 = openPlainFileForReading(path);
     if (!mp3.opened()) throw SoundError("cannot open the MP3 file " + path + ": " + mp3.reason);
-    return std::move(mp3.file);
+    if (mp3.size == 0) throw SoundError(path + " is empty: it holds no MP3 audio");
+    return mp3;
 }
 
 }  // namespace
 
 Mp3FileReader::Mp3FileReader(const std::string& path, const std::atomic<bool>* cancel)
-    : file_(openMp3(path)), cancel_(cancel) {
-    struct stat st {};
-    if (::fstat(file_.get(), &st) != 0 || st.st_size == 0)
-        throw SoundError(path + " is empty: it holds no MP3 audio");
-    size_ = st.st_size;
+    : cancel_(cancel) {
+    PlainFile mp3 = openMp3(path);
+    file_ = std::move(mp3.file);
+    size_ = static_cast<off_t>(mp3.size);
     buffer_.resize(kBufferBytes);
 }
 

@@ -32,7 +32,7 @@ class Mp3FileReader {
 
   private:
     FileHandle file_;
-    off_t size_;
+    off_t size_ = 0;
     const std::atomic<bool>* cancel_;
     std::vector<unsigned char> buffer_;
     off_t bufferStart_ = 0;   // the file offset of buffer_[0]

@@ -79,6 +79,7 @@ PlainFile keepIfPlain(FileHandle file) {
     if (!S_ISREG(st.st_mode)) return refused(EINVAL, "it is not a plain file");
     PlainFile result;
     result.file = std::move(file);
+    result.size = static_cast<std::uint64_t>(st.st_size);
     return result;
 }
 

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cerrno>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -32,9 +33,10 @@ class FileHandle {
 
 // A plain file opened, or why it was not.
 struct PlainFile {
-    FileHandle file;     // open when the name led to a plain file
-    int error = 0;       // the errno of the refusal; ENOENT when nothing is there
-    std::string reason;  // the refusal as a player is told it ("it is not a plain file")
+    FileHandle file;         // open when the name led to a plain file
+    std::uint64_t size = 0;  // its size in bytes when it was opened
+    int error = 0;           // the errno of the refusal; ENOENT when nothing is there
+    std::string reason;      // the refusal as a player is told it ("it is not a plain file")
 
     bool opened() const { return static_cast<bool>(file); }
     bool missing() const { return error == ENOENT; }
