@@ -1,15 +1,27 @@
 // Text handed to the user's screen reader (the stand-in for the screen
-// readers' own automation interfaces). Never blocks the caller past a short
-// time-out; a reader that is not there reads as "not ready".
+// readers' own automation interfaces). Never blocks the caller; a reader
+// that is not there reads as "not ready", and a program can hear when the
+// reader is found missing so that it can speak another way.
 #pragma once
 
+#include <functional>
 #include <initializer_list>
 #include <string>
 
 namespace platform {
 
+// What is known of the reader. Trying: it is being reached (or started);
+// texts wait for it. Ready: it answers. Unavailable: it cannot be had
+// (refused, nothing at its address, failed to start); texts are dropped, and
+// it is looked for again from time to time.
+enum class ReaderState { Trying, Ready, Unavailable };
+
 class ScreenReader {
   public:
+    // Runs on the program's own thread when the state becomes Ready or
+    // Unavailable; `reason` says why it is unavailable ("" when ready).
+    using StateHandler = std::function<void(ReaderState state, const std::string& reason)>;
+
     virtual ~ScreenReader() = default;
     // `engine` names the route the program meant: "jaws" for a direct call,
     // "nvda", "windoweyes" or "caption" for text the program has just put
@@ -20,9 +32,16 @@ class ScreenReader {
     virtual void say(const std::string& engine, const std::string& text, bool interrupt) = 0;
     // Cancels this program's messages still being spoken or queued.
     virtual void silence() = 0;
-    // Whether the reader answers. The first call may wait up to the reader's
-    // short time-out for the connection; later calls return at once.
+    // Whether the reader answers now. Never waits.
     virtual bool ready() const = 0;
+    // The first call starts looking for the reader in the background.
+    virtual ReaderState state() const {
+        return ready() ? ReaderState::Ready : ReaderState::Unavailable;
+    }
+    // Tells `handler` of every change to Ready or Unavailable from now on;
+    // an empty handler stops that. Unavailable is told once each time the
+    // reader is lost, not again for each later look that fails too.
+    virtual void onStateChange(StateHandler handler) { (void)handler; }
 };
 
 // Synthesised keystrokes, sent only while the program's window is active.

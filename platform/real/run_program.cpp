@@ -30,7 +30,7 @@ std::uint64_t clockSeed() {
 // made after all of them, goes first.
 struct RealServices {
     RealServices(int argc, char** argv, const std::string& programName)
-        : screenReader(programName), process(argc, argv) {
+        : screenReader(programName, qtGuiThreadPoster()), process(argc, argv) {
         loop.attach(scheduler);
     }
 
@@ -60,6 +60,8 @@ int play(RealServices& services, const WindowFactory& createWindow) {
         window->activateWindow();
         services.loop.run();
     }
+    // The window's handlers go with it.
+    services.screenReader.onStateChange(nullptr);
     services.window.attach(nullptr);
     return 0;
 }

@@ -3,7 +3,6 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <spawn.h>
-#include <sys/mman.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -21,9 +20,6 @@ namespace platform {
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-// What the launcher may say before it ends; more is never needed.
-constexpr std::size_t kMostOutput = 4096;
 
 int msLeft(Clock::time_point until) {
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - Clock::now());
@@ -77,17 +73,26 @@ std::string lastLine(std::string text) {
 }  // namespace
 
 SpeechdLauncher::SpeechdLauncher(const std::string& socketPath) {
-    output_ = memfd_create("speechd-launcher", MFD_CLOEXEC);
-    if (output_ < 0) output_ = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+    int ends[2];
+    if (::pipe2(ends, O_CLOEXEC) != 0) {
+        throw SsipError("speech-dispatcher could not be started: " +
+                        std::string(std::strerror(errno)));
+    }
+    output_ = ends[0];
+    (void)::fcntl(output_, F_SETFL, O_NONBLOCK);
     std::vector<std::string> args{"speech-dispatcher", "--spawn",       "--communication-method",
                                   "unix_socket",       "--socket-path", socketPath};
     std::vector<char*> argv;
     for (std::string& arg : args) argv.push_back(arg.data());
     argv.push_back(nullptr);
-    const Actions actions(output_);
-    const Attributes attributes;
-    const int error = posix_spawnp(&pid_, argv[0], &actions.actions, &attributes.attributes,
-                                   argv.data(), environ);
+    int error = 0;
+    {
+        const Actions actions(ends[1]);
+        const Attributes attributes;
+        error = posix_spawnp(&pid_, argv[0], &actions.actions, &attributes.attributes, argv.data(),
+                             environ);
+    }
+    ::close(ends[1]);
     if (error != 0) {
         ::close(output_);
         throw SsipError("speech-dispatcher could not be started: " +
@@ -97,7 +102,7 @@ SpeechdLauncher::SpeechdLauncher(const std::string& socketPath) {
 }
 
 SpeechdLauncher::~SpeechdLauncher() {
-    if (!collected_ && ::waitpid(pid_, nullptr, WNOHANG) == 0) {
+    if (!outcome_ && ::waitpid(pid_, nullptr, WNOHANG) == 0) {
         // Still starting the daemon: collected once it is done, never stopped.
         std::thread([pid = pid_] {
             while (::waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
@@ -108,35 +113,66 @@ SpeechdLauncher::~SpeechdLauncher() {
     ::close(output_);
 }
 
+bool SpeechdLauncher::running() {
+    if (outcome_) return false;
+    int status = 0;
+    if (::waitpid(pid_, &status, WNOHANG) != pid_) return true;
+    collect(status);
+    return false;
+}
+
 std::string SpeechdLauncher::wait(Clock::time_point until, int wakeFd) {
+    if (outcome_) return *outcome_;
     // Without a pid descriptor (a kernel before 5.3) there is no bounded wait
     // for it; the connection is tried all the same.
     if (pidFd_ < 0) return "being started";
-    pollfd watched[2] = {{pidFd_, POLLIN, 0}, {wakeFd, POLLIN, 0}};
+    // The launcher's words are read as they come, so that one that talks
+    // without end neither stalls on a full pipe nor fills our memory.
+    pollfd watched[3] = {{pidFd_, POLLIN, 0}, {output_, POLLIN, 0}, {wakeFd, POLLIN, 0}};
     for (;;) {
-        const int n = ::poll(watched, wakeFd >= 0 ? 2 : 1, msLeft(until));
+        const int n = ::poll(watched, wakeFd >= 0 ? 3 : 2, msLeft(until));
         if (n < 0 && errno == EINTR) continue;
-        if (n > 0 && (watched[0].revents & POLLIN)) break;
-        if (n > 0) return "stopped while it was starting";
-        return "did not start within the time-out";
+        if (n < 0 || n == 0) return "did not start within the time-out";
+        if (watched[1].revents & POLLIN) readOutput();
+        if (watched[1].revents & (POLLHUP | POLLERR)) watched[1].fd = -1;  // poll skips it
+        if (watched[0].revents & POLLIN) break;
+        if (wakeFd >= 0 && (watched[2].revents & POLLIN)) return "stopped while it was starting";
     }
+    readOutput();
     int status = 0;
     while (::waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
     }
-    collected_ = true;
-    return outcome(status);
+    collect(status);
+    return *outcome_;
 }
 
-std::string SpeechdLauncher::outcome(int status) const {
-    if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return "";
-    std::string said(kMostOutput, '\0');
-    const ssize_t n = ::pread(output_, said.data(), said.size(), 0);
-    said.resize(n > 0 ? static_cast<std::size_t>(n) : 0);
-    const std::string reason = lastLine(said);
-    if (!reason.empty()) return "not started: " + reason;
-    if (WIFEXITED(status) && WEXITSTATUS(status) == 127)
-        return "not started: the program is not installed";
-    return "not started (status " + std::to_string(status) + ")";
+void SpeechdLauncher::readOutput() {
+    char buffer[16384];
+    // A bounded number of reads a call, so the caller's deadline is looked at
+    // again even while the launcher keeps writing.
+    for (int reads = 0; reads < 64; ++reads) {
+        const ssize_t n = ::read(output_, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return;
+        said_.append(buffer, static_cast<std::size_t>(n));
+        if (said_.size() > kKeptOutput) said_.erase(0, said_.size() - kKeptOutput);
+    }
+}
+
+void SpeechdLauncher::collect(int status) {
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 0) {
+        outcome_ = "";
+        return;
+    }
+    readOutput();
+    const std::string reason = lastLine(said_);
+    if (!reason.empty()) {
+        outcome_ = "not started: " + reason;
+    } else if (WIFEXITED(status) && WEXITSTATUS(status) == 127) {
+        outcome_ = "not started: the program is not installed";
+    } else {
+        outcome_ = "not started (status " + std::to_string(status) + ")";
+    }
 }
 
 }  // namespace platform

@@ -11,6 +11,7 @@
 #include <sys/types.h>
 
 #include <chrono>
+#include <optional>
 #include <string>
 
 namespace platform {
@@ -29,16 +30,23 @@ class SpeechdLauncher {
     // Waits for the launcher to end, at most until `until` or until
     // `wakeFd` (when not -1) becomes readable. "" when it reports the daemon
     // started, else why it did not (the daemon's own words where it gave
-    // them).
+    // them). Once it has ended, gives the same answer at once.
     std::string wait(std::chrono::steady_clock::time_point until, int wakeFd = -1);
+    // Whether the launcher is still at work (it has not ended yet).
+    bool running();
+
+    // At most this much of what the launcher writes is kept: its last words.
+    static constexpr std::size_t kKeptOutput = 4096;
 
   private:
-    std::string outcome(int status) const;
+    void readOutput();
+    void collect(int status);
 
     pid_t pid_ = -1;
     int pidFd_ = -1;
-    int output_ = -1;  // the launcher's standard error
-    bool collected_ = false;
+    int output_ = -1;                     // reading end of the launcher's standard error
+    std::string said_;                    // the last kKeptOutput bytes of it
+    std::optional<std::string> outcome_;  // once collected
 };
 
 }  // namespace platform

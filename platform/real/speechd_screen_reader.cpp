@@ -8,6 +8,7 @@
 #include <condition_variable>
 #include <deque>
 #include <mutex>
+#include <optional>
 
 #include "platform/core/plain_text.h"
 #include "platform/real/speechd_launcher.h"
@@ -18,13 +19,10 @@ namespace platform {
 namespace {
 
 using Clock = std::chrono::steady_clock;
+using std::chrono::milliseconds;
 
 // Texts waiting for a slow daemon; beyond this the oldest are dropped.
 constexpr std::size_t kMaxQueued = 32;
-
-// Starting: no daemon answered, and one is being started for us; texts wait
-// for it in the queue.
-enum class State { Idle, Opening, Starting, Ready, Failed };
 
 struct Job {
     enum class Kind { Open, Say, Cancel } kind;
@@ -34,34 +32,35 @@ struct Job {
 
 }  // namespace
 
-struct SpeechDispatcherReader::Shared {
-    Shared(std::string name, int timeout) : clientName(std::move(name)), timeoutMs(timeout) {}
+struct SpeechDispatcherReader::Shared : std::enable_shared_from_this<Shared> {
+    Shared(std::string name, PostToGuiThread poster, SpeechdTimes allowed)
+        : clientName(std::move(name)), post(std::move(poster)), times(allowed) {}
     ~Shared() {
         if (wake >= 0) close(wake);
     }
 
     const std::string clientName;
-    const int timeoutMs;
+    const PostToGuiThread post;
+    const SpeechdTimes times;
     // Readable once the reader is going: cuts a wait for a daemon short.
     const int wake = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
 
     mutable std::mutex mutex;
     std::condition_variable work;
-    mutable std::condition_variable stateChanged;
     std::deque<Job> jobs;
-    State state = State::Idle;
+    ReaderState state = ReaderState::Trying;
     std::string lastError;
     Clock::time_point failedAt;
     bool stopping = false;
-    int socket = -1;  // the open connection's, so stopping can cut a wait short
+    int socket = -1;       // the open connection's, so stopping can cut a wait short
+    StateHandler handler;  // the program thread's
 
-    // The worker's. A daemon is started at most once a run: one that will
-    // not start (or stay) is not tried again and again.
-    bool startTried = false;
+    // The worker's.
     std::unique_ptr<SpeechdLauncher> launcher;
+    std::optional<Clock::time_point> startedAt;
 
     bool resting(Clock::time_point now) const {
-        return state == State::Failed && now - failedAt < std::chrono::milliseconds(kRetryMs);
+        return state == ReaderState::Unavailable && now - failedAt < milliseconds(times.retryMs);
     }
 
     void push(Job job) {
@@ -70,14 +69,66 @@ struct SpeechDispatcherReader::Shared {
         work.notify_one();
     }
 
-    void failed(const std::string& reason) {
-        std::lock_guard<std::mutex> lock(mutex);
-        state = State::Failed;
+    void dropQueuedTexts() {
+        std::erase_if(jobs, [](const Job& job) { return job.kind != Job::Kind::Open; });
+    }
+
+    // Moves to `next`; true when that is news for the program. Called with
+    // the mutex held.
+    bool become(ReaderState next, const std::string& reason) {
+        const bool changed = state != next;
+        state = next;
         lastError = reason;
-        failedAt = Clock::now();
+        return changed && next != ReaderState::Trying;
+    }
+
+    // Hands the news to the program's thread. Called without the mutex, so a
+    // poster that runs it at once cannot deadlock.
+    void tell(ReaderState next, const std::string& reason) {
+        if (!post) return;
+        post([weak = weak_from_this(), next, reason] {
+            const std::shared_ptr<Shared> self = weak.lock();
+            if (!self) return;
+            StateHandler handler;
+            {
+                std::lock_guard<std::mutex> lock(self->mutex);
+                handler = self->handler;
+            }
+            if (handler) handler(next, reason);
+        });
+    }
+
+    void failed(const std::string& reason) {
+        bool news = false;
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            news = become(ReaderState::Unavailable, reason);
+            failedAt = Clock::now();
+            socket = -1;
+            jobs.clear();
+        }
+        if (news) tell(ReaderState::Unavailable, reason);
+    }
+
+    void opened(const SsipConnection& connection) {
+        bool news = false;
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            news = become(ReaderState::Ready, "");
+            socket = connection.socket();
+        }
+        if (news) tell(ReaderState::Ready, "");
+    }
+
+    void lost() {
+        std::lock_guard<std::mutex> lock(mutex);
         socket = -1;
-        jobs.clear();
-        stateChanged.notify_all();
+        become(ReaderState::Trying, "");
+    }
+
+    bool isStopping() const {
+        std::lock_guard<std::mutex> lock(mutex);
+        return stopping;
     }
 
     // Worker thread.
@@ -92,76 +143,95 @@ struct SpeechDispatcherReader::Shared {
                 job = std::move(jobs.front());
                 jobs.pop_front();
                 if (!connection && resting(Clock::now())) continue;
-                if (!connection) state = State::Opening;
             }
-            try {
-                if (!connection) open(connection);
-                perform(*connection, job);
-            } catch (const SsipError& error) {
-                connection.reset();
-                failed(error.what());
-            }
+            if (!connection && !connect(connection)) continue;
+            if (attempt(*connection, job).empty()) continue;
+            // The daemon went away (ended, restarted by the session, killed):
+            // reached again, or started again, for this same text.
+            connection.reset();
+            lost();
+            if (!connect(connection)) continue;
+            const std::string error = attempt(*connection, job);
+            if (error.empty()) continue;
+            connection.reset();
+            failed(error);
         }
         std::lock_guard<std::mutex> lock(mutex);
         socket = -1;
     }
 
-    void open(std::unique_ptr<SsipConnection>& connection) {
+    // "" when done, else why not.
+    static std::string attempt(SsipConnection& connection, const Job& job) {
         try {
-            connection = std::make_unique<SsipConnection>(clientName, timeoutMs);
+            if (job.kind == Job::Kind::Cancel || job.interrupt) connection.cancel();
+            if (job.kind == Job::Kind::Say) connection.speak(job.text);
+            return "";
+        } catch (const SsipError& error) {
+            return error.what();
+        }
+    }
+
+    bool connect(std::unique_ptr<SsipConnection>& connection) {
+        try {
+            connection = open();
+            opened(*connection);
+            return true;
+        } catch (const SsipError& error) {
+            connection.reset();
+            failed(error.what());
+            return false;
+        }
+    }
+
+    std::unique_ptr<SsipConnection> open() {
+        try {
+            return std::make_unique<SsipConnection>(clientName, times.callMs);
         } catch (const SsipNoDaemon& absent) {
             // Only where no one else has named the daemon's address, and
             // only when nothing answers there: never a second daemon.
-            if (absent.defaultSocket.empty() || startTried) throw;
-            startTried = true;
-            connection = startDaemon(absent.defaultSocket);
+            if (absent.defaultSocket.empty()) throw;
+            return startDaemon(absent.defaultSocket, absent.what());
         }
-        std::lock_guard<std::mutex> lock(mutex);
-        state = State::Ready;
-        lastError.clear();
-        socket = connection->socket();
-        stateChanged.notify_all();
     }
 
-    // Starts the user's daemon, as its client library would, and connects to
-    // it. Each step has the connection's time-out.
-    std::unique_ptr<SsipConnection> startDaemon(const std::string& socketPath) {
-        {
-            std::lock_guard<std::mutex> lock(mutex);
-            state = State::Starting;
-            stateChanged.notify_all();
+    // Starts the user's daemon, as its client library would, waits for it to
+    // listen, and connects to it.
+    std::unique_ptr<SsipConnection> startDaemon(const std::string& socketPath,
+                                                const std::string& absence) {
+        const Clock::time_point now = Clock::now();
+        // A launcher still at work from before is waited for again, never
+        // joined by a second one.
+        if (!launcher || !launcher->running()) {
+            if (startedAt && now - *startedAt < milliseconds(times.startPauseMs)) {
+                const std::string before = launcher ? launcher->wait(now) : "";
+                throw SsipError(absence + (before.empty() ? "" : "; it was " + before));
+            }
+            launcher = std::make_unique<SpeechdLauncher>(socketPath);
         }
-        launcher = std::make_unique<SpeechdLauncher>(socketPath);
-        const std::string refusal =
-            launcher->wait(Clock::now() + std::chrono::milliseconds(timeoutMs), wake);
+        const std::string refusal = launcher->wait(now + milliseconds(times.startMs), wake);
+        // The pause runs from the start's end, so a slow start does not
+        // shorten it.
+        startedAt = Clock::now();
         if (isStopping()) throw SsipError(refusal);
         try {
             // Also after a refusal: another client may have started it first.
-            return std::make_unique<SsipConnection>(clientName, timeoutMs);
+            return std::make_unique<SsipConnection>(clientName, times.callMs);
         } catch (const SsipError&) {
             if (refusal.empty()) throw;
             throw SsipError("speech-dispatcher at unix_socket:" + socketPath + ": " + refusal);
         }
     }
-
-    bool isStopping() const {
-        std::lock_guard<std::mutex> lock(mutex);
-        return stopping;
-    }
-
-    static void perform(SsipConnection& connection, const Job& job) {
-        if (job.kind == Job::Kind::Cancel || job.interrupt) connection.cancel();
-        if (job.kind == Job::Kind::Say) connection.speak(job.text);
-    }
 };
 
-SpeechDispatcherReader::SpeechDispatcherReader(std::string clientName, int timeoutMs)
-    : shared_(std::make_shared<Shared>(std::move(clientName), timeoutMs)) {}
+SpeechDispatcherReader::SpeechDispatcherReader(std::string clientName, PostToGuiThread post,
+                                               SpeechdTimes times)
+    : shared_(std::make_shared<Shared>(std::move(clientName), std::move(post), times)) {}
 
 SpeechDispatcherReader::~SpeechDispatcherReader() {
     {
         std::lock_guard<std::mutex> lock(shared_->mutex);
         shared_->stopping = true;
+        shared_->handler = nullptr;
         if (shared_->socket >= 0) shutdown(shared_->socket, SHUT_RDWR);
         if (shared_->wake >= 0) (void)eventfd_write(shared_->wake, 1);
         shared_->work.notify_all();
@@ -181,10 +251,8 @@ void SpeechDispatcherReader::say(const std::string& /*engine*/, const std::strin
     start();
     std::lock_guard<std::mutex> lock(shared_->mutex);
     if (shared_->resting(Clock::now())) return;
-    if (interrupt) {
-        // What is still queued would be cancelled anyway.
-        std::erase_if(shared_->jobs, [](const Job& job) { return job.kind != Job::Kind::Open; });
-    }
+    // What is still queued would be cancelled anyway.
+    if (interrupt) shared_->dropQueuedTexts();
     const std::string plain = plainSpeechText(text);
     if (plain.empty()) {
         if (interrupt) shared_->push(Job{Job::Kind::Cancel, {}, false});
@@ -197,26 +265,28 @@ void SpeechDispatcherReader::silence() {
     start();
     std::lock_guard<std::mutex> lock(shared_->mutex);
     if (shared_->resting(Clock::now())) return;
-    std::erase_if(shared_->jobs, [](const Job& job) { return job.kind != Job::Kind::Open; });
+    shared_->dropQueuedTexts();
     shared_->push(Job{Job::Kind::Cancel, {}, false});
 }
 
 bool SpeechDispatcherReader::ready() const {
+    return state() == ReaderState::Ready;
+}
+
+ReaderState SpeechDispatcherReader::state() const {
     start();
-    std::unique_lock<std::mutex> lock(shared_->mutex);
-    if (!waitedForOpen_) {
-        waitedForOpen_ = true;
-        shared_->stateChanged.wait_for(
-            lock, std::chrono::milliseconds(shared_->timeoutMs + 100), [&] {
-                return shared_->state == State::Ready || shared_->state == State::Failed ||
-                       shared_->state == State::Starting;
-            });
-    } else if (shared_->state == State::Failed && !shared_->resting(Clock::now()) &&
-               shared_->jobs.empty()) {
+    std::lock_guard<std::mutex> lock(shared_->mutex);
+    if (shared_->state == ReaderState::Unavailable && !shared_->resting(Clock::now()) &&
+        shared_->jobs.empty()) {
         // Look again in the background; this call does not wait for it.
         shared_->push(Job{Job::Kind::Open, {}, false});
     }
-    return shared_->state == State::Ready || shared_->state == State::Starting;
+    return shared_->state;
+}
+
+void SpeechDispatcherReader::onStateChange(StateHandler handler) {
+    std::lock_guard<std::mutex> lock(shared_->mutex);
+    shared_->handler = std::move(handler);
 }
 
 std::string SpeechDispatcherReader::lastError() const {

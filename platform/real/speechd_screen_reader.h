@@ -1,9 +1,14 @@
 // The screen readers' stand-in: text handed to speech-dispatcher, which Linux
 // screen readers speak through. Every daemon call runs on a worker thread
-// with a time-out; the connection is opened on first use. When nothing
-// answers at the user's default address, the daemon is started there once a
-// run (see SpeechdLauncher), and texts wait for it meanwhile. A daemon that
-// is missing or stuck reads as "not ready" and is tried again after a pause.
+// with a time-out; the connection is opened on first use and held, so the
+// daemon never ends for want of clients while the program runs.
+//
+// When nothing answers at the user's default address, the daemon is started
+// there as its own client library would (see SpeechdLauncher), and texts
+// wait for it meanwhile. A daemon that goes away is reached again on the next
+// text, and started again, but never sooner than SpeechdTimes::startPauseMs
+// after the last start.
+// A reader that cannot be had is told to the program (onStateChange).
 #pragma once
 
 #include <memory>
@@ -11,19 +16,32 @@
 #include <thread>
 
 #include "platform/api/screenreader.h"
+#include "platform/real/gui_thread.h"
 
 namespace platform {
 
+// How long the reader gives the daemon, in milliseconds.
+struct SpeechdTimes {
+    // Each call to the daemon.
+    int callMs = 1000;
+    // A daemon being started, to listen: seconds on a busy desktop.
+    int startMs = 15000;
+    // After a failure, texts are dropped for this long before the daemon is
+    // looked for again (a screen reader started later is then heard).
+    int retryMs = 3000;
+    // After a start of the daemon ends, at least this long passes before the
+    // next: one that will not start (or stay) is never started again and
+    // again.
+    int startPauseMs = 30000;
+};
+
 class SpeechDispatcherReader final : public ScreenReader {
   public:
-    static constexpr int kDefaultTimeoutMs = 1000;
-    // After a failure, texts are dropped for this long before the daemon is
-    // tried again (a screen reader started later is then heard).
-    static constexpr int kRetryMs = 3000;
-
     // `clientName` names the program to the daemon (and the user's settings
-    // for it there).
-    explicit SpeechDispatcherReader(std::string clientName, int timeoutMs = kDefaultTimeoutMs);
+    // for it there). State changes are handed to the program's thread through
+    // `post`.
+    SpeechDispatcherReader(std::string clientName, PostToGuiThread post,
+                           SpeechdTimes times = SpeechdTimes{});
     // Waits for the worker, at most about one time-out.
     ~SpeechDispatcherReader() override;
     SpeechDispatcherReader(const SpeechDispatcherReader&) = delete;
@@ -31,9 +49,10 @@ class SpeechDispatcherReader final : public ScreenReader {
 
     void say(const std::string& engine, const std::string& text, bool interrupt) override;
     void silence() override;
-    // True also while a daemon started for us is coming up: texts said
-    // meanwhile are spoken once it answers (or dropped if it never does).
+    // Connected: a daemon being started is not ready yet.
     bool ready() const override;
+    ReaderState state() const override;
+    void onStateChange(StateHandler handler) override;
 
     // Why the reader is not ready (naming the daemon's address), or "".
     std::string lastError() const;
@@ -44,7 +63,6 @@ class SpeechDispatcherReader final : public ScreenReader {
 
     std::shared_ptr<Shared> shared_;
     mutable std::thread worker_;
-    mutable bool waitedForOpen_ = false;
 };
 
 }  // namespace platform

@@ -6,13 +6,21 @@
 
 namespace platform {
 
+void SimScreenReader::become(ReaderState state, const std::string& reason) {
+    const bool changed = state_ != state;
+    state_ = state;
+    if (changed && state != ReaderState::Trying && handler_) handler_(state, reason);
+}
+
+// Texts said while the reader is still being reached are handed over; the
+// transcript shows them as said then.
 void SimScreenReader::say(const std::string& engine, const std::string& text, bool /*interrupt*/) {
-    if (!ready_) return;
+    if (state_ == ReaderState::Unavailable) return;
     transcript_.event("screenreader " + engine + " " + Transcript::quote(plainSpeechText(text)));
 }
 
 void SimScreenReader::silence() {
-    if (ready_) transcript_.event("screenreader silence");
+    if (state_ != ReaderState::Unavailable) transcript_.event("screenreader silence");
 }
 
 }  // namespace platform

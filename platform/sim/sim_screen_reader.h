@@ -1,6 +1,8 @@
 // The sim screen reader: prints what it is handed. It answers unless a test
-// says it is not there.
+// says it is not there; a test can also let it be found missing mid-run.
 #pragma once
+
+#include <string>
 
 #include "platform/api/screenreader.h"
 #include "platform/sim/transcript.h"
@@ -12,15 +14,21 @@ class SimScreenReader : public ScreenReader {
     explicit SimScreenReader(Transcript& transcript) : transcript_(transcript) {}
 
     // No reader running: nothing is handed over and ready() is false.
-    void setReady(bool ready) { ready_ = ready; }
+    void setReady(bool ready) { state_ = ready ? ReaderState::Ready : ReaderState::Unavailable; }
+    // The reader's state becomes `state`; a change to Ready or Unavailable is
+    // told to the program at once, as the real reader tells it.
+    void become(ReaderState state, const std::string& reason = "");
 
     void say(const std::string& engine, const std::string& text, bool interrupt) override;
     void silence() override;
-    bool ready() const override { return ready_; }
+    bool ready() const override { return state_ == ReaderState::Ready; }
+    ReaderState state() const override { return state_; }
+    void onStateChange(StateHandler handler) override { handler_ = std::move(handler); }
 
   private:
     Transcript& transcript_;
-    bool ready_ = true;
+    ReaderState state_ = ReaderState::Ready;
+    StateHandler handler_;
 };
 
 }  // namespace platform

@@ -1,10 +1,12 @@
 #include "tests/speech/private_speechd.h"
 
+#include <signal.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <stdexcept>
@@ -12,7 +14,8 @@
 
 namespace testsupport {
 
-PrivateSpeechd::PrivateSpeechd() {
+PrivateSpeechd::PrivateSpeechd(const std::string& socketPath)
+    : socket_(socketPath.empty() ? dir_.file("speechd.sock") : socketPath) {
     namespace fs = std::filesystem;
     const std::string conf = dir_.file("conf");
     fs::copy("/etc/speech-dispatcher", conf, fs::copy_options::recursive);
@@ -21,20 +24,29 @@ PrivateSpeechd::PrivateSpeechd() {
     writeFile(conf + "/speechd.conf", settings);
     writeFile(dir_.file("null.conf"), "pcm.!default { type null }\n");
     fs::create_directory(dir_.file("log"));
+    // One left by a daemon that was killed would seem to answer at once.
+    fs::remove(socket_);
     process_ = std::make_unique<ChildProcess>(
         std::vector<std::string>{"/usr/bin/speech-dispatcher", "-s", "-t", "20", "-C", conf, "-c",
-                                 "unix_socket", "-S", dir_.file("speechd.sock"), "-L",
-                                 dir_.file("log"), "-l", "5", "-P", dir_.file("speechd.pid")},
+                                 "unix_socket", "-S", socket_, "-L", dir_.file("log"), "-l", "5",
+                                 "-P", dir_.file("speechd.pid")},
         std::vector<std::string>{"ALSA_CONFIG_PATH=/usr/share/alsa/alsa.conf:" +
                                  dir_.file("null.conf")});
-    for (int i = 0; i < 1500 && !fs::exists(dir_.file("speechd.sock")); ++i) {
+    // Slow on a busy machine: seconds.
+    for (int i = 0; i < 3000 && !fs::exists(socket_); ++i) {
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
-    if (!fs::exists(dir_.file("speechd.sock"))) {
+    if (!fs::exists(socket_)) {
         const std::string log = readFile(dir_.file("log/speech-dispatcher.log"));
         throw std::runtime_error("speech-dispatcher did not start; its log ends: " +
                                  log.substr(log.size() > 600 ? log.size() - 600 : 0));
     }
+}
+
+void PrivateSpeechd::kill() {
+    const pid_t pid = std::atoi(readFile(dir_.file("speechd.pid")).c_str());
+    if (pid > 1) ::kill(pid, SIGKILL);
+    process_.reset();
 }
 
 bool PrivateSpeechd::logged(const std::string& text, int timeoutMs) const {

@@ -13,14 +13,18 @@ namespace testsupport {
 
 class PrivateSpeechd {
   public:
-    PrivateSpeechd();
+    // Listens at `socketPath`, or in its own folder when that is "".
+    explicit PrivateSpeechd(const std::string& socketPath = "");
     // "unix_socket:PATH", as SPEECHD_ADDRESS takes it.
-    std::string address() const { return "unix_socket:" + dir_.file("speechd.sock"); }
+    std::string address() const { return "unix_socket:" + socket_; }
     // Waits up to `timeoutMs` for `text` to appear in the daemon's log.
     bool logged(const std::string& text, int timeoutMs = 3000) const;
+    // Ends the daemon at once, as a crash would: its socket file stays.
+    void kill();
 
   private:
     TempDir dir_;
+    std::string socket_;
     std::unique_ptr<ChildProcess> process_;
 };
 

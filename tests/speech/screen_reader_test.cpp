@@ -1,6 +1,7 @@
-// The speech-dispatcher route against a private daemon: text arrives as plain
-// text, interrupting cancels only this client's messages, and a missing or
-// stuck daemon reads as "not ready" without holding the caller up.
+// The speech-dispatcher route against a private daemon at a named address:
+// text arrives as plain text, interrupting cancels only this client's
+// messages, a daemon that goes away is reached again, and a missing or stuck
+// one is told to the program once, without holding the caller up.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -8,14 +9,19 @@
 
 #include "platform/real/speechd_screen_reader.h"
 #include "tests/speech/private_speechd.h"
+#include "tests/speech/reader_news.h"
 
 namespace {
 
 using namespace testsupport;
+using platform::ReaderState;
 using platform::SpeechDispatcherReader;
+using platform::SpeechdTimes;
 using Clock = std::chrono::steady_clock;
 
-constexpr int kTimeoutMs = 300;
+// Generous waits: what is checked is what arrives, not how fast.
+constexpr int kArrivalMs = 20000;
+const SpeechdTimes kTimes{.callMs = 300, .startMs = 5000, .retryMs = 300, .startPauseMs = 1000};
 
 long long msSince(Clock::time_point start) {
     return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
@@ -24,6 +30,14 @@ long long msSince(Clock::time_point start) {
 void useDaemonAt(const std::string& address) {
     setenv("SPEECHD_ADDRESS", address.c_str(), 1);
 }
+
+struct Reader {
+    explicit Reader(const std::string& name) : reader(name, ReaderNews::runAtOnce(), kTimes) {
+        news.follow(reader);
+    }
+    ReaderNews news;
+    SpeechDispatcherReader reader;
+};
 
 class ScreenReaderTest : public ::testing::Test {
   protected:
@@ -40,71 +54,120 @@ class ScreenReaderTest : public ::testing::Test {
 PrivateSpeechd* ScreenReaderTest::daemon = nullptr;
 
 TEST_F(ScreenReaderTest, TextReachesTheDaemonAsPlainText) {
-    SpeechDispatcherReader reader("velloq", kTimeoutMs);
-    EXPECT_TRUE(reader.ready());
-    EXPECT_EQ(reader.lastError(), "");
-    reader.say("caption", "Guard at C-7.\r\nDoor\x07 open.", false);
-    reader.say("jaws", ".dotted <b>not markup</b>", false);
-    EXPECT_TRUE(daemon->logged("Queueing message |Guard at C-7.  Door open.|"));
+    Reader r("velloq");
+    r.reader.say("caption", "Guard at C-7.\r\nDoor\x07 open.", false);
+    r.reader.say("jaws", ".dotted <b>not markup</b>", false);
+    EXPECT_TRUE(daemon->logged("Queueing message |Guard at C-7.  Door open.|", kArrivalMs));
     EXPECT_TRUE(daemon->logged("|.dotted <b>not markup</b>|"));
     EXPECT_TRUE(daemon->logged("CLIENT_NAME"));
+    ASSERT_TRUE(r.news.waitFor(1, kArrivalMs));
+    EXPECT_EQ(r.news.all(), (std::vector<ReaderNews::News>{{ReaderState::Ready, ""}}));
+    EXPECT_TRUE(r.reader.ready());
+    EXPECT_EQ(r.reader.lastError(), "");
 }
 
 TEST_F(ScreenReaderTest, InterruptCancelsOnlyThisClientsMessages) {
-    SpeechDispatcherReader reader("thezorvel", kTimeoutMs);
-    reader.say("nvda", "First shelf", false);
-    reader.say("nvda", "Second shelf", true);
-    EXPECT_TRUE(daemon->logged("|Second shelf|"));
+    Reader r("thezorvel");
+    r.reader.say("nvda", "First shelf", false);
+    r.reader.say("nvda", "Second shelf", true);
+    EXPECT_TRUE(daemon->logged("|Second shelf|", kArrivalMs));
     EXPECT_TRUE(daemon->logged("DATA:|CANCEL SELF"));
     EXPECT_FALSE(daemon->logged("CANCEL ALL", 0));
 }
 
-TEST(MissingScreenReaderTest, NoDaemonIsNotReady) {
+TEST(GoneScreenReaderTest, ADaemonRestartedAtItsAddressIsReachedOnTheNextText) {
+    TempDir folder;
+    const std::string socket = folder.file("speechd.sock");
+    auto first = std::make_unique<PrivateSpeechd>(socket);
+    useDaemonAt(first->address());
+    Reader r("velloq");
+    r.reader.say("caption", "Before", true);
+    ASSERT_TRUE(first->logged("|Before|", kArrivalMs));
+
+    first->kill();
+    PrivateSpeechd second(socket);
+    r.reader.say("caption", "After the restart", true);
+    EXPECT_TRUE(second.logged("|After the restart|", kArrivalMs));
+    // Never told as lost: it was had again at once.
+    for (const auto& [state, reason] : r.news.all()) EXPECT_EQ(state, ReaderState::Ready) << reason;
+}
+
+TEST(GoneScreenReaderTest, ADaemonGoneForGoodIsToldOnceAndLookedForAgain) {
+    TempDir folder;
+    const std::string socket = folder.file("speechd.sock");
+    auto daemon = std::make_unique<PrivateSpeechd>(socket);
+    useDaemonAt(daemon->address());
+    Reader r("thezorvel");
+    r.reader.say("jaws", "Shelf 1", false);
+    ASSERT_TRUE(daemon->logged("|Shelf 1|", kArrivalMs));
+    daemon->kill();
+
+    r.reader.say("jaws", "Shelf 2", false);
+    ASSERT_TRUE(r.news.waitFor(2, kArrivalMs));
+    EXPECT_EQ(r.news.all()[1].first, ReaderState::Unavailable);
+    EXPECT_NE(r.news.lastReason().find(socket), std::string::npos) << r.news.lastReason();
+    EXPECT_FALSE(r.reader.ready());
+    // Each later look that fails is not news again.
+    for (int i = 0; i < 3; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(kTimes.retryMs + 100));
+        r.reader.say("jaws", "Shelf 3", false);
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(kTimes.callMs));
+    EXPECT_EQ(r.news.all().size(), 2u);
+
+    // A daemon back at the address is found by a later look.
+    PrivateSpeechd back(socket);
+    std::this_thread::sleep_for(std::chrono::milliseconds(kTimes.retryMs + 100));
+    r.reader.say("jaws", "Shelf 4", false);
+    EXPECT_TRUE(back.logged("|Shelf 4|", kArrivalMs));
+    ASSERT_TRUE(r.news.waitFor(3, kArrivalMs));
+    EXPECT_EQ(r.news.all()[2].first, ReaderState::Ready);
+}
+
+TEST(MissingScreenReaderTest, NoDaemonAtANamedAddressIsToldWithItsReason) {
     TempDir nowhere;
     useDaemonAt("unix_socket:" + nowhere.file("speechd.sock"));
-    SpeechDispatcherReader reader("velloq", kTimeoutMs);
-    const auto start = Clock::now();
-    EXPECT_FALSE(reader.ready());
-    EXPECT_LT(msSince(start), kTimeoutMs);
-    EXPECT_NE(reader.lastError().find(nowhere.file("speechd.sock")), std::string::npos)
-        << reader.lastError();
-    EXPECT_NE(reader.lastError().find("No such file"), std::string::npos) << reader.lastError();
-    reader.say("nvda", "nobody hears this", true);
-    EXPECT_FALSE(reader.ready());
+    Reader r("velloq");
+    EXPECT_NE(r.reader.state(), ReaderState::Ready);
+    r.reader.say("nvda", "nobody hears this", true);
+    ASSERT_TRUE(r.news.waitFor(1, kArrivalMs));
+    EXPECT_EQ(r.news.all()[0].first, ReaderState::Unavailable);
+    EXPECT_EQ(r.reader.state(), ReaderState::Unavailable);
+    EXPECT_NE(r.news.lastReason().find(nowhere.file("speechd.sock")), std::string::npos);
+    EXPECT_NE(r.news.lastReason().find("No such file"), std::string::npos) << r.news.lastReason();
+    EXPECT_FALSE(r.reader.ready());
 }
 
-TEST(MissingScreenReaderTest, DaemonThatNeverAnswersIsNotReadyAfterTheTimeOut) {
+TEST(MissingScreenReaderTest, DaemonThatNeverAnswersIsToldAfterTheTimeOut) {
     SilentUnixServer silent;
     useDaemonAt(silent.address());
-    const auto start = Clock::now();
-    {
-        SpeechDispatcherReader reader("velloq", kTimeoutMs);
-        EXPECT_FALSE(reader.ready());
-        EXPECT_GE(msSince(start), kTimeoutMs - 20);
-        EXPECT_LT(msSince(start), kTimeoutMs + 300);
-        EXPECT_NE(reader.lastError().find("no answer within 300 ms"), std::string::npos)
-            << reader.lastError();
-    }
-    EXPECT_LT(msSince(start), 2 * kTimeoutMs + 300);
+    Reader r("velloq");
+    r.reader.ready();
+    ASSERT_TRUE(r.news.waitFor(1, kArrivalMs));
+    EXPECT_EQ(r.news.all()[0].first, ReaderState::Unavailable);
+    EXPECT_NE(r.news.lastReason().find("no answer within 300 ms"), std::string::npos)
+        << r.news.lastReason();
 }
 
+// A say() that waited for the daemon would take a call's time-out each:
+// 100 texts would take 30 s.
 TEST(StuckScreenReaderTest, DaemonThatStopsAnsweringNeverHoldsTheCallerUp) {
     StallingSpeechd daemon;
     useDaemonAt(daemon.address());
-    auto reader = std::make_unique<SpeechDispatcherReader>("velloq", kTimeoutMs);
-    ASSERT_TRUE(reader->ready());
+    ReaderNews news;
+    auto reader =
+        std::make_unique<SpeechDispatcherReader>("velloq", ReaderNews::runAtOnce(), kTimes);
+    news.follow(*reader);
     auto start = Clock::now();
     for (int i = 0; i < 100; ++i) reader->say("caption", "Tick " + std::to_string(i), i % 2 == 0);
-    EXPECT_LT(msSince(start), 50);
-    const auto until = Clock::now() + std::chrono::milliseconds(3 * kTimeoutMs);
-    while (reader->lastError().empty() && Clock::now() < until) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    EXPECT_NE(reader->lastError().find("no answer"), std::string::npos) << reader->lastError();
+    EXPECT_LT(msSince(start), 3000);
+    ASSERT_TRUE(news.waitFor(2, kArrivalMs));
+    EXPECT_EQ(news.all()[1].first, ReaderState::Unavailable);
+    EXPECT_NE(news.lastReason().find("no answer"), std::string::npos) << news.lastReason();
     EXPECT_FALSE(reader->ready());
     start = Clock::now();
     reader.reset();
-    EXPECT_LT(msSince(start), kTimeoutMs + 200);
+    EXPECT_LT(msSince(start), 3000);
 }
 
 }  // namespace

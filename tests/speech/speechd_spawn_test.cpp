@@ -1,35 +1,45 @@
 // Starting speech-dispatcher when none answers at the user's default socket,
 // in a private home and runtime folder: the user's own daemon is never
-// looked at. A wrapper first on PATH counts every start of the launcher.
-// The runtime folder is the suite's, since the process reads it only once.
+// looked at. A wrapper first on PATH counts every start of the launcher and
+// plays the launcher's part as players meet it: slow on a busy desktop,
+// refusing, failing, hanging, talking without end. The runtime folder is the
+// suite's, since the process reads it only once.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <speech-dispatcher/libspeechd.h>
 #include <sys/stat.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <thread>
 
 #include "platform/real/speechd_screen_reader.h"
+#include "tests/speech/reader_news.h"
 #include "tests/support/child_process.h"
 
 namespace {
 
 using namespace testsupport;
+using platform::ReaderState;
 using platform::SpeechDispatcherReader;
+using platform::SpeechdTimes;
 namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
 
-// Generous: a loaded machine starts the daemon in a second or more.
-constexpr int kTimeoutMs = 5000;
+// What arrives is checked, not how fast: a loaded machine takes seconds.
+constexpr int kArrivalMs = 30000;
+// The real start time-out; the pause between starts is short so a test can
+// see the second start.
+const SpeechdTimes kTimes{.callMs = 1000, .startMs = 20000, .retryMs = 300, .startPauseMs = 2000};
 
 // Whether `condition` holds within `ms`.
 template <typename Condition>
 bool within(int ms, Condition condition) {
-    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    const auto until = Clock::now() + std::chrono::milliseconds(ms);
     while (!condition()) {
-        if (std::chrono::steady_clock::now() > until) return false;
+        if (Clock::now() > until) return false;
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     return true;
@@ -38,6 +48,15 @@ bool within(int ms, Condition condition) {
 int lineCount(const std::string& text) {
     return static_cast<int>(std::count(text.begin(), text.end(), '\n'));
 }
+
+struct Reader {
+    explicit Reader(const std::string& name, SpeechdTimes times = kTimes)
+        : reader(name, ReaderNews::runAtOnce(), times) {
+        news.follow(reader);
+    }
+    ReaderNews news;
+    SpeechDispatcherReader reader;
+};
 
 class DaemonStartTest : public ::testing::Test {
   protected:
@@ -63,10 +82,7 @@ class DaemonStartTest : public ::testing::Test {
                   readFile(config + "/speechd.conf") + "\nAudioOutputMethod \"alsa\"\n" +
                       "LogLevel 5\nLogDir \"" + home_.file("log") + "\"\n");
         fs::create_directory(home_.file("bin"));
-        writeFile(home_.file("bin/speech-dispatcher"),
-                  "#!/bin/sh\necho started >> '" + home_.file("launches") +
-                      "'\nexec /usr/bin/speech-dispatcher \"$@\"\n");
-        fs::permissions(home_.file("bin/speech-dispatcher"), fs::perms::owner_all);
+        launcherDoes("exec /usr/bin/speech-dispatcher \"$@\"");
 
         unsetenv("SPEECHD_ADDRESS");
         setenv("HOME", home_.path().c_str(), 1);
@@ -79,8 +95,9 @@ class DaemonStartTest : public ::testing::Test {
         ASSERT_EQ(defaultSocket().rfind(runtime_->path() + "/", 0), 0u) << defaultSocket();
     }
 
-    // Ends the daemon this test had started, found by the pid file in the
-    // private runtime folder, and clears what it left there.
+    // Ends what this test started: the daemon, found by the pid file in the
+    // private runtime folder, and a launcher left hanging. Clears what they
+    // left there.
     void TearDown() override {
         const std::string folder = runtime_->file("speech-dispatcher");
         const std::string pidFile = folder + "/pid/speech-dispatcher.pid";
@@ -92,8 +109,20 @@ class DaemonStartTest : public ::testing::Test {
                 within(5000, [&] { return kill(pid, 0) != 0; });
             }
         }
+        const pid_t launcher = std::atoi(readFile(home_.file("launcher.pid")).c_str());
+        if (launcher > 1 &&
+            readFile("/proc/" + std::to_string(launcher) + "/cmdline").rfind("sleep", 0) == 0)
+            kill(launcher, SIGKILL);
         std::error_code ignored;
         fs::remove_all(folder, ignored);
+    }
+
+    // The launcher first on PATH: counts its start, then runs `script`.
+    void launcherDoes(const std::string& script) {
+        writeFile(home_.file("bin/speech-dispatcher"),
+                  "#!/bin/sh\necho started >> '" + home_.file("launches") + "'\necho $$ > '" +
+                      home_.file("launcher.pid") + "'\n" + script + "\n");
+        fs::permissions(home_.file("bin/speech-dispatcher"), fs::perms::owner_all);
     }
 
     static std::string defaultSocket() {
@@ -108,7 +137,7 @@ class DaemonStartTest : public ::testing::Test {
 
     int launches() const { return lineCount(readFile(home_.file("launches"))); }
     bool logged(const std::string& text) const {
-        return within(kTimeoutMs, [&] {
+        return within(kArrivalMs, [&] {
             return readFile(home_.file("log/speech-dispatcher.log")).find(text) !=
                    std::string::npos;
         });
@@ -117,6 +146,14 @@ class DaemonStartTest : public ::testing::Test {
         const std::string conf = home_.file(".config/speech-dispatcher/speechd.conf");
         writeFile(conf, readFile(conf) + "DisableAutoSpawn\n");
     }
+    // The daemon this test's reader started, ended as a crash would end it.
+    void killDaemon() {
+        const std::string pidFile = runtime_->file("speech-dispatcher/pid/speech-dispatcher.pid");
+        const pid_t pid = std::atoi(readFile(pidFile).c_str());
+        ASSERT_GT(pid, 1);
+        kill(pid, SIGKILL);
+        ASSERT_TRUE(within(5000, [&] { return kill(pid, 0) != 0; }));
+    }
 
     static TempDir* runtime_;
     TempDir home_;
@@ -124,47 +161,107 @@ class DaemonStartTest : public ::testing::Test {
 
 TempDir* DaemonStartTest::runtime_ = nullptr;
 
-TEST_F(DaemonStartTest, TheFirstTextReachesADaemonStartedForIt) {
+TEST_F(DaemonStartTest, TheGreetingReachesASlowlyStartedDaemonAndTheNextTextToo) {
+    launcherDoes("sleep 3\nexec /usr/bin/speech-dispatcher \"$@\"");
     ASSERT_FALSE(fs::exists(defaultSocket()));
-    SpeechDispatcherReader reader("velloq", kTimeoutMs);
-    // Ready at once, while the daemon comes up: the greeting waits for it.
-    EXPECT_TRUE(reader.ready());
-    reader.say("caption", "Welcome to Velloq.  Main menu.", true);
-    EXPECT_TRUE(logged("Queueing message |Welcome to Velloq.  Main menu.|"));
-    EXPECT_EQ(reader.lastError(), "");
+    const auto start = Clock::now();
+    Reader r("velloq");
+    r.reader.say("caption", "Welcome to Velloq.  Main menu.", true);
+    // Not ready while the daemon comes up: the greeting waits for it.
+    EXPECT_FALSE(r.reader.ready());
+    EXPECT_EQ(r.reader.state(), ReaderState::Trying);
+    ASSERT_TRUE(logged("Queueing message |Welcome to Velloq.  Main menu.|"));
+    std::printf(
+        "start to greeting with a 3 s slower start: %lld ms\n",
+        static_cast<long long>(
+            std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count()));
+    r.reader.say("caption", "Play the game", true);
+    EXPECT_TRUE(logged("|Play the game|"));
+    ASSERT_TRUE(r.news.waitFor(1, kArrivalMs));
+    EXPECT_EQ(r.news.all(), (std::vector<ReaderNews::News>{{ReaderState::Ready, ""}}));
     EXPECT_EQ(launches(), 1);
 
     // A daemon that answers is used, never started again.
-    SpeechDispatcherReader second("thezorvel", kTimeoutMs);
-    EXPECT_TRUE(second.ready());
-    second.say("nvda", "Shelf 1", false);
+    Reader second("thezorvel");
+    second.reader.say("nvda", "Shelf 1", false);
     EXPECT_TRUE(logged("|Shelf 1|"));
     EXPECT_EQ(launches(), 1);
 }
 
-TEST_F(DaemonStartTest, DisableAutoSpawnIsHonouredAndTheStartIsTriedOnce) {
-    disableAutoSpawn();
-    SpeechDispatcherReader reader("velloq", kTimeoutMs);
-    reader.ready();
-    ASSERT_TRUE(within(kTimeoutMs, [&] { return !reader.lastError().empty(); }));
-    EXPECT_FALSE(reader.ready());
-    EXPECT_NE(reader.lastError().find("disabled in configuration"), std::string::npos)
-        << reader.lastError();
-    EXPECT_FALSE(fs::exists(defaultSocket()));
-
-    // After the pause the daemon is looked for again, but not started again.
-    std::this_thread::sleep_for(std::chrono::milliseconds(SpeechDispatcherReader::kRetryMs + 100));
-    reader.ready();
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    EXPECT_FALSE(reader.ready());
-    EXPECT_NE(reader.lastError().find("No such file"), std::string::npos) << reader.lastError();
+TEST_F(DaemonStartTest, ADaemonThatWasKilledIsStartedAgainOnTheNextText) {
+    SpeechdTimes times = kTimes;
+    times.startPauseMs = 5000;
+    Reader r("thezorvel", times);
+    r.reader.say("jaws", "Shelf 1", false);
+    ASSERT_TRUE(logged("|Shelf 1|"));
+    killDaemon();
+    // Within the pause between starts it is not started again...
+    r.reader.say("jaws", "Too soon", false);
+    ASSERT_TRUE(r.news.waitFor(2, kArrivalMs));
+    EXPECT_EQ(r.news.all()[1].first, ReaderState::Unavailable);
     EXPECT_EQ(launches(), 1);
+    // ...after it, the next text starts it and is heard.
+    std::this_thread::sleep_for(std::chrono::milliseconds(times.startPauseMs + 100));
+    r.reader.say("jaws", "Shelf 2", false);
+    EXPECT_TRUE(logged("|Shelf 2|"));
+    EXPECT_EQ(launches(), 2);
+    ASSERT_TRUE(r.news.waitFor(3, kArrivalMs));
+    EXPECT_EQ(r.news.all()[2].first, ReaderState::Ready);
 }
+
+// Each way a start can fail is told, with its reason, and never repeated
+// within the pause between starts however many texts come.
+struct Refusal {
+    const char* name;
+    const char* launcher;  // "" for the real one
+    bool disabled;         // DisableAutoSpawn in the user's speechd.conf
+    const char* reason;
+    friend void PrintTo(const Refusal& refusal, std::ostream* out) { *out << refusal.name; }
+};
+
+class RefusedStartTest : public DaemonStartTest, public ::testing::WithParamInterface<Refusal> {};
+
+TEST_P(RefusedStartTest, IsToldOnceWithItsReason) {
+    const Refusal& refusal = GetParam();
+    if (*refusal.launcher) launcherDoes(refusal.launcher);
+    if (refusal.disabled) disableAutoSpawn();
+    SpeechdTimes times = kTimes;
+    times.startMs = 2000;
+    Reader r("velloq", times);
+    r.reader.say("caption", "Welcome", true);
+    ASSERT_TRUE(r.news.waitFor(1, kArrivalMs));
+    EXPECT_EQ(r.news.all()[0].first, ReaderState::Unavailable);
+    EXPECT_NE(r.news.lastReason().find(refusal.reason), std::string::npos) << r.news.lastReason();
+    EXPECT_FALSE(r.reader.ready());
+    EXPECT_FALSE(fs::exists(defaultSocket()));
+    for (int i = 0; i < 3; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(times.retryMs + 50));
+        r.reader.say("caption", "Again", true);
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    EXPECT_EQ(launches(), 1);
+    EXPECT_EQ(r.news.all().size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, RefusedStartTest,
+    ::testing::Values(
+        Refusal{"DisableAutoSpawn", "", true, "disabled in configuration"},
+        Refusal{"Failing", "echo 'cannot open audio' >&2\nexit 1", false, "cannot open audio"},
+        Refusal{"Hanging", "exec sleep 60", false, "did not start within the time-out"},
+        // Pages of output, of which only the last words are kept.
+        Refusal{"Talkative",
+                "head -c 67108864 /dev/zero | tr '\\0' 'x' >&2\necho >&2\n"
+                "echo 'the last words' >&2\nexit 1",
+                false, "not started: the last words"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(DaemonStartTest, AnAddressSomeoneNamedIsNeverStartedOn) {
     setenv("SPEECHD_ADDRESS", ("unix_socket:" + home_.file("named.sock")).c_str(), 1);
-    SpeechDispatcherReader reader("velloq", 300);
-    EXPECT_FALSE(reader.ready());
+    Reader r("velloq");
+    r.reader.say("caption", "Welcome", true);
+    ASSERT_TRUE(r.news.waitFor(1, kArrivalMs));
+    EXPECT_EQ(r.news.all()[0].first, ReaderState::Unavailable);
     EXPECT_EQ(launches(), 0);
     EXPECT_FALSE(fs::exists(home_.file("named.sock")));
 }

@@ -116,6 +116,47 @@ TEST_F(Keys, TabToJawsWithoutJawsReturnsToTheVoice) {
     EXPECT_EQ(folder.read("progress2.ini"), " 0 \r\n 2 \r\n\r\n");
 }
 
+// A screen reader still being reached is given its chance; once it is known
+// not to answer, Tab's rule for a silent reader applies then and there, also
+// to a mode 3 read from progress2.ini at start.
+TEST_F(Keys, JawsFoundSilentLaterFallsBackToTheVoiceWhenThatIsKnown) {
+    launcher.loadjaws();
+    for (const bool chosenByTab : {true, false}) {
+        screenReader.become(ReaderState::Trying);
+        launcher.speech.state().speechmode = chosenByTab ? kModeWindowEyes : kModeJaws;
+        if (chosenByTab) press(kTab);
+        EXPECT_EQ(launcher.speech.state().speechmode, kModeJaws);
+        EXPECT_TRUE(events("speak").empty()) << "no verdict yet";
+        launcher.sayit("Racer");
+        EXPECT_EQ(
+            events("screenreader"),
+            (std::vector<std::string>{std::to_string(loop.now) + " screenreader jaws \"Racer\""}));
+
+        screenReader.become(ReaderState::Unavailable, "not started: disabled in configuration");
+        EXPECT_EQ(launcher.speech.state().speechmode, kModeSapi);
+        EXPECT_EQ(launcher.speech.state().jawsready, 0);
+        EXPECT_EQ(window.caption(), "The Zorvel");
+        EXPECT_EQ(
+            events("speak"),
+            (std::vector<std::string>{said("Jaws does not seem to be responding, Sapi on.")}));
+        EXPECT_EQ(folder.read("progress2.ini"), " 0 \r\n 2 \r\n\r\n");
+        EXPECT_NE(folder.read("debuglog.txt").find("disabled in configuration"), std::string::npos);
+    }
+}
+
+TEST_F(Keys, AReaderLostOutsideMode3ChangesNoMode) {
+    launcher.loadjaws();
+    screenReader.become(ReaderState::Trying);
+    screenReader.become(ReaderState::Ready);
+    EXPECT_EQ(launcher.speech.state().jawsready, 1);
+    launcher.speech.state().speechmode = kModeNvda;
+    screenReader.become(ReaderState::Unavailable, "gone");
+    EXPECT_EQ(launcher.speech.state().speechmode, kModeNvda);
+    EXPECT_EQ(launcher.speech.state().jawsready, 0);
+    EXPECT_TRUE(events("speak").empty());
+    EXPECT_FALSE(folder.exists("progress2.ini"));
+}
+
 TEST_F(Keys, TheRateWithoutAVoiceIsKeptButNeitherSaidNorSaved) {
     launcher.speech.state().voice.reset();
     launcher.speech.state().sapiready = 0;

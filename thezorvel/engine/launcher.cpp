@@ -41,6 +41,30 @@ void Launcher::removeLeftoverTemporaries() {
     platform::removeLeftoverTemporaries(folder_, {kShelfFile, kProgressFile});
 }
 
+void Launcher::loadjaws() {
+    speech.loadjaws();
+    platform_.screenReader.onStateChange(
+        [this](platform::ReaderState state, const std::string& reason) {
+            screenReaderChanged(state, reason);
+        });
+}
+
+void Launcher::screenReaderChanged(platform::ReaderState state, const std::string& reason) {
+    SpeechState& speaking = speech.state();
+    speaking.jawsready = state == platform::ReaderState::Ready ? 1 : 0;
+    if (state != platform::ReaderState::Unavailable) return;
+    log.add("The screen reader does not answer: " + reason);
+    if (speaking.speechmode != kModeJaws) return;
+    jawsNotResponding();
+    saveprogress();
+}
+
+void Launcher::jawsNotResponding() {
+    speech.state().speechmode = kModeSapi;
+    platform_.window.setCaption(kRestingCaption);
+    sayit("Jaws does not seem to be responding, Sapi on.");
+}
+
 void Launcher::loadshelf(int tempsilent) {
     ShelfRead read = loadShelfFile(programFile(kShelfFile), store);
     shelfKnown_ = std::move(read.text);

@@ -42,6 +42,13 @@ class Launcher {
     void loadprogress();
     // Rewrites progress2.ini. A failure is logged and spoken.
     void saveprogress();
+    // Finds the screen reader of speech mode 3 (loadjaws) and follows it:
+    // should it be found not to answer while mode 3 is chosen, whenever
+    // that becomes known, the built-in voice takes over (jawsNotResponding)
+    // and that is kept.
+    void loadjaws();
+    // Back to the built-in voice, saying why. The caller saves the mode.
+    void jawsNotResponding();
     // Removes the hidden temporaries a crash left while saving shelf.ini or
     // progress2.ini. Only once no other copy of the program can be saving.
     void removeLeftoverTemporaries();
@@ -55,6 +62,8 @@ class Launcher {
     platform::Platform& services() { return platform_; }
 
   private:
+    void screenReaderChanged(platform::ReaderState state, const std::string& reason);
+
     platform::Platform& platform_;
     std::string folder_;
     // Files that were there at start but could not be read: they are kept as

@@ -287,13 +287,13 @@ void LauncherKeys::nextEngine() {
             z_.makesound(z_.programFile("sounds/menu/WE.wav"));
             break;
         default:
-            if (speech.jawsready == 1) {
+            // A reader still being reached is given its chance: should it
+            // not answer, the launcher falls back when that becomes known.
+            if (z_.speech.jawsMayAnswer()) {
                 window.setCaption(kRestingCaption);
                 z_.makesound(z_.programFile("sounds/menu/JAWS.wav"));
             } else {
-                speech.speechmode = kModeSapi;
-                window.setCaption(kRestingCaption);
-                z_.sayit("Jaws does not seem to be responding, Sapi on.");
+                z_.jawsNotResponding();
             }
             break;
     }

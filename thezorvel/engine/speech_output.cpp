@@ -57,6 +57,10 @@ void SpeechOutput::loadjaws() {
     state_.jawsready = s_.screenReader.ready() ? 1 : 0;
 }
 
+bool SpeechOutput::jawsMayAnswer() const {
+    return s_.screenReader.state() != platform::ReaderState::Unavailable;
+}
+
 void SpeechOutput::applyRate(int rate) {
     if (state_.sapiready == 1 && state_.voice) state_.voice->setRate(rate);
 }
@@ -120,10 +124,9 @@ void SpeechOutput::showInCaption(const std::string& text, const char* engine) {
     }
     attempt([&] { s_.window.setCaption(text); });
     // Linux screen readers do not reliably read a changed title, so the text
-    // also goes to the reader's speech service when one answers.
-    attempt([&] {
-        if (s_.screenReader.ready()) s_.screenReader.say(engine, text, true);
-    });
+    // also goes to the reader's speech service (which drops it when none
+    // answers).
+    attempt([&] { s_.screenReader.say(engine, text, true); });
 }
 
 void SpeechOutput::typeReadTitleKey() {
@@ -137,7 +140,7 @@ void SpeechOutput::typeReadTitleKey() {
 }
 
 void SpeechOutput::speakByJaws(const std::string& text) {
-    if (state_.jawsready != 1) throw std::runtime_error("the JAWS screen reader is not running");
+    if (!jawsMayAnswer()) throw std::runtime_error("the JAWS screen reader is not running");
     s_.screenReader.say("jaws", text, false);
 }
 

@@ -73,7 +73,11 @@ class SpeechOutput {
     // Creates the voice; sapiready tells whether that worked. Says nothing.
     void setupsapi();
     // Whether the screen reader JAWS's calls go to answers; says nothing.
+    // `jawsready` follows the reader from then on: 1 while it answers.
     void loadjaws();
+    // Whether texts for JAWS can still reach a screen reader: it answers, or
+    // is still being reached. False once it is known not to answer.
+    bool jawsMayAnswer() const;
     // Draws and speaks a text by speech mode. A failing step is logged as
     // "error in sayit: ..." and the next step runs. Dispatches pending events
     // in modes 0 to 2, so handlers may run inside it.

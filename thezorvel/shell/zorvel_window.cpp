@@ -62,7 +62,7 @@ void ZorvelWindow::startSpeechEngines() {
     speech.setupsapi();
     speech.state().sapirate = kStartRate;
     speech.applyRate(kStartRate);
-    speech.loadjaws();
+    launcher_.loadjaws();
 }
 
 // Without a sound device the program says so and ends.

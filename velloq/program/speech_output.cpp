@@ -11,6 +11,12 @@ namespace {
 
 namespace keys = platform::keys;
 
+// Tab goes 1 -> 2 -> 0: from caption mode 1 the voice is two presses away.
+std::string noReaderText(int speechmode) {
+    return std::string("No screen reader answered. Press Tab ") +
+           (speechmode == kCaptionMode ? "twice" : "once") + " for Sapi, Velloq's own voice.";
+}
+
 }  // namespace
 
 void SpeechOutput::createVoice() {
@@ -27,6 +33,19 @@ void SpeechOutput::sayit(const std::string& tempm) {
     }
     if (speechmode == kCaptionMode || speechmode == kKeystrokeMode) showInCaption(tempm);
     if (speechmode == kKeystrokeMode) typeReadCaptionKeystroke();
+    tellIfUnheard();
+}
+
+void SpeechOutput::screenReaderChanged(platform::ReaderState state) {
+    if (state == platform::ReaderState::Ready) lossTold_ = false;
+    if (state == platform::ReaderState::Unavailable) tellIfUnheard();
+}
+
+void SpeechOutput::tellIfUnheard() {
+    if (speechmode == kVoiceMode || lossTold_ || !voice_) return;
+    if (p_.screenReader.state() != platform::ReaderState::Unavailable) return;
+    lossTold_ = true;
+    voice_->speak(noReaderText(speechmode), platform::SpeakAsync | platform::SpeakPurgeBeforeSpeak);
 }
 
 void SpeechOutput::showInCaption(const std::string& tempm) {
@@ -37,7 +56,8 @@ void SpeechOutput::showInCaption(const std::string& tempm) {
         p_.scheduler.doEvents();
     }
     p_.window.setCaption(tempm);
-    if (!p_.screenReader.ready()) return;
+    // The reader keeps texts while it is being reached, and drops them
+    // when it is not to be had.
     if (tempm.empty()) {
         p_.screenReader.silence();
     } else {

@@ -27,6 +27,9 @@ class SpeechOutput {
     const platform::Voice& voice() const { return *voice_; }
 
     void sayit(const std::string& tempm);
+    // The screen reader's news: once lost, a player in a caption mode is
+    // told (once a loss) in the voice how to reach it.
+    void screenReaderChanged(platform::ReaderState state);
 
     // Sets the voice's rate, kept within what the voice accepts.
     void setRate(int rate);
@@ -38,9 +41,11 @@ class SpeechOutput {
   private:
     void showInCaption(const std::string& tempm);
     void typeReadCaptionKeystroke();
+    void tellIfUnheard();
 
     platform::Platform& p_;
     std::unique_ptr<platform::Voice> voice_;
+    bool lossTold_ = false;
 };
 
 }  // namespace velloq

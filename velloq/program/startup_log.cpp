@@ -1,8 +1,11 @@
 #include "velloq/program/startup_log.h"
 
+#include <exception>
+
 namespace velloq {
 
 void StartupLog::open(const std::string& path) {
+    path_ = path;
     file_ = std::make_unique<platform::TextFileWriter>(path);
 }
 
@@ -18,6 +21,15 @@ bool StartupLog::close() {
         return true;
     } catch (const platform::FileError&) {
         return false;
+    }
+}
+
+void StartupLog::append(std::string_view text) noexcept {
+    if (path_.empty()) return;
+    try {
+        platform::appendLine(path_, text);
+    } catch (const std::exception&) {
+        // A lost line: the player has heard what matters already.
     }
 }
 

@@ -15,10 +15,15 @@ class StartupLog {
     // Replaces any earlier log at `path`; lines are kept until close().
     void open(const std::string& path);
     void line(std::string_view text);
-    // Writes the log; false when it could not be written. Later lines are dropped.
+    // Writes the log; false when it could not be written. Later lines go to
+    // append().
     bool close();
+    // Adds a line to the written log, for what happens after start-up. A
+    // line that cannot be added is lost; play goes on.
+    void append(std::string_view text) noexcept;
 
   private:
+    std::string path_;
     std::unique_ptr<platform::TextFileWriter> file_;
 };
 

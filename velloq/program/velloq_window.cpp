@@ -82,6 +82,11 @@ void VelloqWindow::startUp() {
     loadSpeechSettings();
     log_.line("Startup finished.");
     log_.close();
+    p_.screenReader.onStateChange([this](platform::ReaderState state, const std::string& reason) {
+        if (state == platform::ReaderState::Unavailable)
+            log_.append("The screen reader did not answer: " + reason);
+        speech_.screenReaderChanged(state);
+    });
     drawscreen();
 }
 

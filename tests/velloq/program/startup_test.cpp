@@ -6,6 +6,7 @@
 
 #include <filesystem>
 
+#include "platform/api/keys.h"
 #include "tests/support/hang_guard.h"
 #include "tests/support/unreadable_file.h"
 #include "tests/support/unwritable_file.h"
@@ -67,6 +68,52 @@ TEST(VelloqStartup, UnreadableSettingsFileKeepsTheDefaults) {
     EXPECT_EQ(run.window.caption(), std::string(kGreeting) +
                                         "  progress.ini could not be read; the default speech "
                                         "settings stay.");
+}
+
+// A screen reader that cannot be had (found at any time) is logged, and a
+// player in a caption mode hears once in the voice how to reach it; a reader
+// found again and lost again is told again.
+TEST(VelloqStartup, ALostScreenReaderIsLoggedAndToldOnceInTheVoice) {
+    const std::string told =
+        "voice speak \"No screen reader answered. Press Tab twice for Sapi, "
+        "Velloq's own voice.\" async purge";
+    const auto count = [](const std::string& text, const std::string& part) {
+        std::size_t n = 0;
+        for (std::size_t at = text.find(part); at != std::string::npos;
+             at = text.find(part, at + 1))
+            ++n;
+        return n;
+    };
+    VelloqRun run("lost_reader");
+    run.screenReader.become(platform::ReaderState::Trying);
+    ASSERT_TRUE(run.start());
+    EXPECT_TRUE(contains(run.transcript(), std::string("screenreader caption \"") + kGreeting));
+    run.screenReader.become(platform::ReaderState::Unavailable, "not started: it hangs");
+    EXPECT_EQ(count(run.transcript(), told), 1u);
+    EXPECT_EQ(run.read("debuglog.txt"), std::string(kFirstStartLog) +
+                                            "The screen reader did not answer: not started: it "
+                                            "hangs\r\n");
+    ASSERT_TRUE(run.key(platform::keys::kEscape));
+    EXPECT_EQ(count(run.transcript(), told), 1u) << "once a loss";
+    EXPECT_EQ(run.program->speech().speechmode, 1) << "the mode is the player's";
+
+    run.screenReader.become(platform::ReaderState::Ready);
+    run.screenReader.become(platform::ReaderState::Unavailable, "gone");
+    EXPECT_EQ(count(run.transcript(), told), 2u);
+}
+
+// In the voice's mode nothing is missed: the loss is only logged, and told
+// when the player turns to the screen reader.
+TEST(VelloqStartup, AScreenReaderLostInVoiceModeIsToldWhenTheCaptionModeComesBack) {
+    VelloqRun run("lost_reader_voice");
+    run.put("progress.ini", "0\r\n5\r\n");
+    ASSERT_TRUE(run.start());
+    run.screenReader.become(platform::ReaderState::Unavailable, "refused");
+    EXPECT_FALSE(contains(run.transcript(), "No screen reader"));
+    ASSERT_TRUE(run.key(platform::keys::kTab));
+    EXPECT_TRUE(contains(run.transcript(),
+                         "voice speak \"No screen reader answered. Press Tab twice for Sapi, "
+                         "Velloq's own voice.\" async purge"));
 }
 
 TEST(VelloqStartup, SecondCopyIsRefusedAndLeavesOnlyItsLogLine) {
