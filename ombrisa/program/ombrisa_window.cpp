@@ -26,7 +26,8 @@ OmbrisaWindow::OmbrisaWindow(platform::Platform& platform)
           platform.scheduler, platform.sound, platform.pointer, platform.random, platform.voices,
           *this, platform.process.programFolder(),
           [](const std::string& problem) { std::cerr << kProgramName << ": " << problem << '\n'; },
-          [this](const std::string& problem) { p_.dialogs.messageBox(problem); }}) {
+          [this](const std::string& problem) { p_.dialogs.messageBox(problem); }}),
+      Frame1(new TestPanel(this, platform.scheduler, game_)) {
     // A stroke's sums count move events: every one must arrive, none merged.
     QCoreApplication::setAttribute(Qt::AA_CompressHighFrequencyEvents, false);
     QPalette black = palette();

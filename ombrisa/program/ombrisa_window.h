@@ -8,6 +8,7 @@
 #include <string>
 
 #include "ombrisa/engine/game.h"
+#include "ombrisa/program/test_panel.h"
 #include "platform/api/platform.h"
 #include "platform/qt/program_window.h"
 
@@ -27,6 +28,7 @@ class OmbrisaWindow final : public platform::ProgramWindow, public GameWindow {
     void Form_Paint() override;
 
     Game& game() { return game_; }
+    TestPanel& testPanel() { return *Frame1; }
 
     // --- what the game needs of its window ---
     ScreenRect outerRect() const override;
@@ -40,6 +42,7 @@ class OmbrisaWindow final : public platform::ProgramWindow, public GameWindow {
     platform::Platform& p_;
     QImage drawing_;  // kept between paints: the circles stay until cleared
     Game game_;
+    TestPanel* Frame1;  // owned by the window, as its child
 };
 
 std::unique_ptr<platform::ProgramWindow> makeOmbrisaWindow(platform::Platform& platform);

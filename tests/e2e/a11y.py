@@ -29,6 +29,7 @@ import sys
 import tempfile
 import time
 
+import e2e
 import own_desktop
 import session_orca
 from own_desktop import die_with_parent, end_group
@@ -88,7 +89,7 @@ class AccessibilityBus:
         self.process = subprocess.Popen([BUS_LAUNCHER, "--launch-immediately"],
                                         stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
                                         start_new_session=True, preexec_fn=die_with_parent)
-        deadline = time.monotonic() + 10
+        deadline = time.monotonic() + e2e.ANSWER_TIMEOUT_S
         while time.monotonic() < deadline:
             # Asked whether the name is taken, the session bus starts nothing:
             # asked for the address, it would start a bus launcher of its own.
@@ -131,7 +132,7 @@ class PrivateSpeechd:
              "-P", os.path.join(self.folder, "speechd.pid")],
             env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
             start_new_session=True, preexec_fn=die_with_parent)  # its modules end with it
-        deadline = time.monotonic() + 15
+        deadline = time.monotonic() + e2e.ANSWER_TIMEOUT_S
         while not os.path.exists(self.socket):
             if time.monotonic() > deadline or self.process.poll() is not None:
                 self.__exit__()
@@ -193,7 +194,7 @@ class Orca:
     ready once it has said that it is on. It is the session's own (through
     session_orca.py) unless `command` says otherwise."""
 
-    def __init__(self, speechd, timeout=30, command=None):
+    def __init__(self, speechd, timeout=e2e.ANSWER_TIMEOUT_S, command=None):
         self.speechd = speechd
         self.timeout = timeout
         self.command = command or session_orca.command()

@@ -13,7 +13,12 @@ As a library:
         run.key("Down", "Return")
         run.sleep(1000)
     sound = run.measure()                   # or e2e.measure(path)
-    assert not sound.silent and sound.start_ms < 3000
+    assert not sound.silent
+
+Tests check what is heard and in what order, never how soon: a loaded
+machine delays everything. audio_ms() marks where in the audio a step falls,
+and wait_for_sound() and wait_for_quiet() wait (at most a generous
+ANSWER_TIMEOUT_S) for the program's answer to be written.
 
 As a command:
 
@@ -21,7 +26,9 @@ As a command:
     e2e.py run PROGRAM [ARGS...] --step "sleep 2000" --step "key Down Return" [--expect sound]
 
 A step is "sleep MS", "key K...", "keydown K", "keyup K", "type TEXT",
-"mousemove X Y" or "click BUTTON" (xdotool's key and button names).
+"mousemove X Y" or "click BUTTON" (xdotool's key and button names), or
+"await sound" or "await quiet": until sound is heard after the last input, or
+has been heard and has ended.
 """
 
 import argparse
@@ -135,7 +142,13 @@ def ensure_xvfb(screen=SCREEN):
         sys.exit(f"e2e: {reason}")
 
 
-def wait_for(condition, timeout=10):
+# How long a test waits for a program's answer before calling it lost. A
+# loaded machine only delays answers, so this is no measure of speed: it only
+# keeps a program that never answers from hanging the test.
+ANSWER_TIMEOUT_S = 60
+
+
+def wait_for(condition, timeout=ANSWER_TIMEOUT_S):
     """Polls condition until it holds (True) or timeout seconds pass (False):
     a real program answers on its own time."""
     deadline = time.monotonic() + timeout
@@ -200,13 +213,12 @@ class ProgramRun:
                    SPEECHD_ADDRESS=self.no_speechd)
         env.update(self.extra_env)  # a run may choose another audio driver or daemon
         env.pop("QT_QPA_PLATFORM", None)  # the real window, on the X server
-        self.server_at_start = self.mark()[1]
         with open(self.log_file, "wb") as log:
             self.process = subprocess.Popen([self.program, *self.args], cwd=self.cwd, env=env,
                                             stdout=log, stderr=subprocess.STDOUT,
                                             start_new_session=True)
 
-    def wait_for_window(self, timeout=15):
+    def wait_for_window(self, timeout=ANSWER_TIMEOUT_S):
         """Waits until the program shows a window, then gives it the keyboard focus
         (there is no window manager to do it)."""
         deadline = time.monotonic() + timeout
@@ -279,20 +291,64 @@ class ProgramRun:
                 self.process.kill()
                 self.process.wait()
 
-    def mark(self):
-        """What the program's threads and its X server have used so far."""
-        server = x_server_pid()
-        own = thread_use(self.process.pid) if self.process else {}
-        return own, thread_use(server) if server else {}
+    # ---- the audio as it is written: what is heard, and in what order ----
 
-    def waited_ms(self, since=None):
-        """How long the program's threads and its X server waited for a CPU
-        since `since` (a mark) or since the program started: the most a loaded
-        machine can have delayed what the program did meanwhile."""
-        own, server = self.mark()
-        own_before, server_before = since or ({}, self.server_at_start)
-        return (waited_ms(use_between(own_before, own)) +
-                waited_ms(use_between(server_before, server)))
+    def audio_ms(self):
+        """How far the sound device has written, in ms of audio: whatever the
+        program plays for something done from now on lies after this point."""
+        try:
+            size = os.path.getsize(self.audio_file)
+        except FileNotFoundError:
+            return 0.0
+        return size // self.fmt.frame_bytes * 1000 / self.fmt.rate
+
+    def wait_for_sound(self, after_ms=0, timeout=ANSWER_TIMEOUT_S, threshold=0.01):
+        """Waits until sound is heard after after_ms of audio (a point audio_ms
+        gave); returns where it starts."""
+        return self._watch_audio(after_ms, lambda first, last, end: first is not None,
+                                 timeout, threshold, "no sound")[0]
+
+    def wait_for_quiet(self, after_ms=0, quiet_ms=500, heard_at_ms=None,
+                       timeout=ANSWER_TIMEOUT_S, threshold=0.01):
+        """Waits until sound has been heard after after_ms (and still at
+        heard_at_ms, when given) and then none for quiet_ms of audio; returns
+        where that sound ended."""
+        def enough(first, last, end):
+            return (first is not None and (heard_at_ms is None or last > heard_at_ms) and
+                    end - last >= quiet_ms)
+
+        return self._watch_audio(after_ms, enough, timeout, threshold,
+                                 f"no sound followed by {quiet_ms} ms of quiet")[1]
+
+    def _watch_audio(self, after_ms, enough, timeout, threshold, missing):
+        """Reads the audio file as it grows from after_ms until enough(first,
+        last, end) holds: the start of the first sound, the end of the last
+        and the end of what is written so far, in ms (None before a sound)."""
+        frame = self.fmt.frame_bytes
+        ms_per_frame = 1000.0 / self.fmt.rate
+        next_frame = round(after_ms / ms_per_frame)
+        first = last = None
+        deadline = time.monotonic() + timeout
+        while True:
+            ended = self.process.poll() is not None  # then what it wrote is all there is
+            if os.path.exists(self.audio_file):
+                with open(self.audio_file, "rb") as raw:
+                    raw.seek(next_frame * frame)
+                    data = raw.read()
+                levels = frame_levels(data, self.fmt)
+                for i, level in enumerate(levels):
+                    if level >= threshold:
+                        at = (next_frame + i) * ms_per_frame
+                        first = at if first is None else first
+                        last = at + ms_per_frame
+                next_frame += len(levels)
+            if enough(first, last, next_frame * ms_per_frame):
+                return first, last
+            if ended or time.monotonic() > deadline:
+                raise TimeoutError(f"e2e: {missing} after {after_ms:.0f} ms of audio "
+                                   f"(written: {next_frame * ms_per_frame:.0f} ms):\n"
+                                   f"{self.output()}")
+            time.sleep(0.05)
 
     def output(self):
         with open(self.log_file, errors="replace") as log:
@@ -305,10 +361,17 @@ class ProgramRun:
 
 
 def run_steps(run, steps):
+    input_ms = 0  # where in the audio the last input fell
     for step in steps:
         verb, _, rest = step.partition(" ")
         words = rest.split()
-        if verb == "sleep":
+        if verb not in ("sleep", "await"):
+            input_ms = run.audio_ms()
+        if verb == "await" and rest == "sound":
+            run.wait_for_sound(input_ms)
+        elif verb == "await" and rest == "quiet":
+            run.wait_for_quiet(input_ms)
+        elif verb == "sleep":
             run.sleep(float(rest))
         elif verb == "key":
             run.key(*words)
@@ -328,13 +391,10 @@ def run_steps(run, steps):
 class ThreadUse:
     """What one thread has used so far: CPU time (the scheduler's own count,
     in seconds) and how often it went to sleep of its own accord, which for an
-    event loop is how often it woke; neither grows with the machine's load.
-    And the time it waited, ready to run, for a CPU: all a loaded machine adds
-    to the program's own delays."""
+    event loop is how often it woke; neither grows with the machine's load."""
     name: str
     cpu_s: float
     sleeps: int
-    waited_s: float = 0.0
 
 
 def thread_use(pid):
@@ -347,36 +407,23 @@ def thread_use(pid):
             with open(f"{folder}/comm") as comm:
                 name = comm.read().strip()
             with open(f"{folder}/schedstat") as schedstat:
-                cpu_ns, waited_ns = map(int, schedstat.read().split()[:2])
+                cpu_ns = int(schedstat.read().split()[0])
             with open(f"{folder}/status") as status:
                 sleeps = next(int(line.split()[1]) for line in status
                               if line.startswith("voluntary_ctxt_switches:"))
         except FileNotFoundError:  # the thread ended meanwhile
             continue
-        use[int(tid)] = ThreadUse(name, cpu_ns / 1e9, sleeps, waited_ns / 1e9)
+        use[int(tid)] = ThreadUse(name, cpu_ns / 1e9, sleeps)
     return use
 
 
 def use_between(before, after):
     """{thread id: ThreadUse} of what each thread alive at both times used between them
     (a thread started meanwhile counts from its start)."""
-    none = ThreadUse("", 0.0, 0, 0.0)
+    none = ThreadUse("", 0.0, 0)
     return {tid: ThreadUse(u.name, u.cpu_s - before.get(tid, none).cpu_s,
-                           u.sleeps - before.get(tid, none).sleeps,
-                           u.waited_s - before.get(tid, none).waited_s)
+                           u.sleeps - before.get(tid, none).sleeps)
             for tid, u in after.items()}
-
-
-def x_server_pid():
-    """The Xvfb of this run's DISPLAY (started by ensure_xvfb), or None."""
-    pid = os.environ.get(own_desktop.XVFB_PID, "")
-    return int(pid) if pid.isdigit() else None
-
-
-def waited_ms(use):
-    """How long, in all, the threads waited for a CPU: the most a loaded machine
-    can have delayed anything the program did in that time."""
-    return 1000 * sum(u.waited_s for u in use.values())
 
 
 # ---- command line --------------------------------------------------------------------

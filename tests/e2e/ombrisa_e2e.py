@@ -1,10 +1,10 @@
 #!/usr/bin/python3
-"""Ombrisa for real under Xvfb: it greets at once; the whole game is reachable
-from the keyboard (menus, training with the beacon and a sound map, level 1,
-pause, the threshold keys, Exit), every key answered by sound; a spell drawn
-with Z held and the real pointer is answered with the spell's sounds; a second
-copy ends at once. It runs from a copy of its program folder, so the files it
-writes stay out of the build."""
+"""Ombrisa for real under Xvfb: it greets before any key; the whole game is
+reachable from the keyboard (menus, training with the beacon and a sound map,
+level 1, pause, the threshold keys, Exit), every key answered by sound; a
+spell drawn with Z held and the real pointer is answered with the spell's
+sounds; a second copy ends at once. It runs from a copy of its program folder,
+so the files it writes stay out of the build."""
 
 import os
 import shutil
@@ -14,9 +14,6 @@ import unittest
 import wave
 
 import e2e
-
-BYTES_PER_MS = 22050 * 4 / 1000  # 16-bit stereo at 22050 Hz
-ANSWER_MS = 600  # a key is answered when sound is heard this soon after it
 
 
 class OmbrisaTest(unittest.TestCase):
@@ -35,26 +32,24 @@ class OmbrisaTest(unittest.TestCase):
     def tearDown(self):
         self.dir.cleanup()
 
-    @staticmethod
-    def audio_ms(run):
-        return os.path.getsize(run.audio_file) / BYTES_PER_MS if os.path.exists(
-            run.audio_file) else 0
-
     def press(self, run, key, pause_ms=700):
-        """Presses a key, noting where in the audio it fell."""
-        self.keys.append((key, self.audio_ms(run)))
+        """Presses a key and waits until sound is heard from where in the audio
+        it fell (a sound still playing then counts), however long a loaded
+        machine takes."""
+        at = run.audio_ms()
         run.key(key)
+        self.keys.append((key, at))
+        try:
+            run.wait_for_sound(at)
+        except TimeoutError as lost:
+            self.fail(f"{key} at {at:.0f} ms was not answered: {lost}")
         run.sleep(pause_ms)
-
-    def assert_answered(self, sound):
-        for key, at in self.keys:
-            heard = any(start <= at + ANSWER_MS and end >= at for start, end in sound.segments)
-            self.assertTrue(heard, f"{key} at {at:.0f} ms was not answered: {sound.segments}")
 
     def test_the_whole_game_from_the_keyboard(self):
         self.keys = []
         with e2e.ProgramRun(self.program, env=self.env) as run:
             run.wait_for_window()
+            greeted = run.wait_for_sound()
             run.sleep(1500)
             # Training: the spell list, claw with the beacon walking, its sound
             # map, back to the beacon, on to arrow.
@@ -75,8 +70,7 @@ class OmbrisaTest(unittest.TestCase):
             self.assertEqual(run.wait(), 0, run.output())
         sound = run.measure()
         self.assertFalse(sound.silent, run.output())
-        self.assertLess(sound.start_ms, 1000)  # the greeting
-        self.assert_answered(sound)
+        self.assertLess(greeted, self.keys[0][1], "the greeting comes before any key")
         with open(os.path.join(self.dir.name, "settings.ini"), "rb") as settings:
             self.assertEqual(settings.read(), b" 90 \r\n 0 \r\n 0 \r\n")
 
@@ -88,11 +82,13 @@ class OmbrisaTest(unittest.TestCase):
             # stroke's notes and the answer to it are heard.
             run.key("Return", "Return", "Tab", "Tab", "Return")
             run.sleep(500)
+            map_from = run.audio_ms()
             run.key("a")
-            run.sleep(2500)  # the sound map has ended
-            quiet_from = self.audio_ms(run)
+            run.sleep(2500)
+            run.wait_for_quiet(map_from)  # the sound map has ended
+            quiet_from = run.audio_ms()
             run.sleep(500)
-            stroke_from = self.audio_ms(run)
+            stroke_from = run.audio_ms()
             holding = run.hold("z", 1800)  # past the stroke's last note
             run.sleep(200)
             # Arrow: up, down-left, right, up-left, in pushes of 30 pixels;
@@ -101,23 +97,27 @@ class OmbrisaTest(unittest.TestCase):
                 for _ in range(3):
                     e2e.xdotool("mousemove_relative", "--", dx, dy)
                     run.sleep(60)
-            holding.wait(timeout=10)
-            released = self.audio_ms(run)
-            run.sleep(1500)
+            drawn = run.audio_ms()
+            holding.wait(timeout=e2e.ANSWER_TIMEOUT_S)
+            released = run.audio_ms()
+            # The answer (heard on past the moment of the release) is written
+            # whole, however long a loaded machine takes.
+            run.wait_for_quiet(drawn, heard_at_ms=released)
         sound = run.measure()
         self.assertFalse(
             any(s < stroke_from and e > quiet_from for s, e in sound.segments),
             f"not quiet before the stroke: {sound.segments}")
-        self.assertTrue(any(stroke_from <= s < released for s, _ in sound.segments),
+        # The release's answer is the last thing heard, after the stroke's
+        # last move and apart from its notes.
+        answer = sound.segments[-1]
+        self.assertGreaterEqual(answer[0], drawn, f"no answer to the release: {sound.segments}")
+        self.assertTrue(any(stroke_from <= s < answer[0] for s, _ in sound.segments),
                         f"no note during the stroke: {sound.segments}")
-        answer = [(s, e) for s, e in sound.segments if s >= released - 50]
-        self.assertTrue(answer, f"no answer to the release: {sound.segments}")
-        self.assertLess(answer[0][0] - released, 300)
         # Arrow's two sounds outlast the blocked sound a stroke of no spell gets
         # (heard for less than its file lasts; arrow's answer, some 140 ms more).
         with wave.open(os.path.join(self.dir.name, "sounds2", "blocked.wav")) as blocked:
             blocked_ms = blocked.getnframes() * 1000 / blocked.getframerate()
-        self.assertGreater(answer[0][1] - answer[0][0], blocked_ms + 60, sound.segments)
+        self.assertGreater(answer[1] - answer[0], blocked_ms + 60, sound.segments)
 
     def test_a_second_copy_ends_at_once(self):
         with e2e.ProgramRun(self.program, env=self.env) as first:

@@ -191,7 +191,7 @@ def read_a_window(speechd):
     python = session_orca.command()[0]  # one with Orca's toolkit
     with e2e.ProgramRun(python, [os.path.abspath(__file__), "--window"]) as run:
         run.wait_for_window()
-        deadline = time.monotonic() + 10
+        deadline = time.monotonic() + e2e.ANSWER_TIMEOUT_S
         while time.monotonic() < deadline:
             heard = [a11y.plain(t) for t in speechd.texts("Orca")[before:]]
             if any(WINDOW_TITLE in text for text in heard):

@@ -18,15 +18,16 @@ class StandInTest(unittest.TestCase):
         with e2e.ProgramRun(self.standin()) as run:
             run.wait_for_window()
             run.sleep(300)
+            pressed_ms = run.audio_ms()
             run.key("space")
-            run.sleep(600)
+            run.wait_for_quiet(pressed_ms)
             run.key("Escape")
             self.assertEqual(run.wait(), 0)
         sound = run.measure()
         self.assertFalse(sound.silent, run.output())
         self.assertEqual(len(sound.segments), 1)
         start, end = sound.segments[0]
-        self.assertGreater(start, 200)  # not before the key
+        self.assertGreaterEqual(start, pressed_ms)  # not before the key
         self.assertAlmostEqual(end - start, TONE_MS, delta=2)
 
     def test_no_key_no_sound(self):
@@ -41,7 +42,7 @@ class StandInTest(unittest.TestCase):
 
     def test_command_line_run(self):
         args = ["run", self.standin(), "--step", "sleep 200", "--step", "key space",
-                "--step", "sleep 500", "--expect", "sound"]
+                "--step", "await quiet", "--expect", "sound"]
         self.assertEqual(e2e.main(args), 0)
 
     def test_missing_program_is_an_error(self):

@@ -29,7 +29,7 @@ def entry(name, path, shelf):
     return [name, path, "", "", "", f" {shelf} ", "", "", " 1 ", " 0 "]
 
 
-def find_application(name, timeout=15):
+def find_application(name, timeout=e2e.ANSWER_TIMEOUT_S):
     deadline = time.monotonic() + timeout
     while time.monotonic() < deadline:
         desktop = Atspi.get_desktop(0)
@@ -84,6 +84,13 @@ class FocusLog:
         GLib.timeout_add(ms, lambda: Atspi.event_quit() or False)
         Atspi.event_main()
 
+    def pump_until_focus(self, timeout=e2e.ANSWER_TIMEOUT_S):
+        """Pumps until a control has announced the focus, however long a
+        loaded machine takes."""
+        deadline = time.monotonic() + timeout
+        while not self.names and time.monotonic() < deadline:
+            self.pump(100)
+
 
 class EditorTreeTest(unittest.TestCase):
     def setUp(self):
@@ -113,7 +120,8 @@ class EditorTreeTest(unittest.TestCase):
             run.key("3")  # shelf 3, its first entry selected: Blaster
             run.sleep(1000)
             run.key("ctrl+space")  # the editor, on the selected entry
-            focus.pump(2000)
+            focus.pump_until_focus()
+            focus.pump(2000)  # no other control takes it after
             tree = dump(app)
             print(tree)
             nodes = [node for _, node in walk(app)]

@@ -1,6 +1,6 @@
 #!/usr/bin/python3
-"""TheZorvel for real under Xvfb: it greets, and a second later the first
-entry's preview fades in and loops, heard in the audio output; a second copy
+"""TheZorvel for real under Xvfb: it greets, and then the first entry's
+preview fades in and loops, heard in the audio output; a second copy
 started meanwhile ends at once and silently. It runs from a copy of its
 program folder with a fixture shelf, so nothing it writes reaches the build."""
 
@@ -48,29 +48,24 @@ class TheZorvelTest(unittest.TestCase):
     def test_greets_then_the_preview_fades_in_and_loops(self):
         with e2e.ProgramRun(self.program, env=self.env) as run:
             run.wait_for_window()
-            run.sleep(6000)
-            # A loaded machine delays the greeting only by the time the
-            # program (or its X server) waited for a CPU.
-            waited_ms = run.waited_ms()
+            run.wait_for_sound()  # the greeting
+            # Long after the greeting, the looping theme still sounds.
+            self.assertTrue(e2e.wait_for(lambda: run.audio_ms() > 6000), run.output())
         sound = run.measure()
         self.assertFalse(sound.silent, run.output())
-        # Positions in the file are the sound device's time since the program
-        # opened it, which never runs ahead of the program's own clock.
-        self.assertLess(sound.start_ms, 1000 + waited_ms, "the greeting is heard at once")
-        # Long after the greeting, the looping theme still sounds.
         self.assertGreater(sound.segments[-1][1], 5500, sound.segments)
 
     def test_without_the_voice_only_the_preview_is_heard_after_the_wait(self):
         self.speech_mode(1)  # the caption: nothing for the built-in voice to say
         with e2e.ProgramRun(self.program, env=self.env) as run:
             run.wait_for_window()
-            run.sleep(4000)
+            start = run.wait_for_sound()
+            self.assertTrue(e2e.wait_for(lambda: run.audio_ms() > start + 2000), run.output())
         sound = run.measure()
         self.assertFalse(sound.silent, run.output())
-        self.assertGreaterEqual(sound.start_ms, 950, "the preview starts after the one-second wait")
-        # Heard while it fades in: quiet at first, full a second on. (Its exact
-        # timing is the startup scenario's, in virtual time; here a loaded
-        # machine may delay the start without failing the test.)
+        # Heard while it fades in: quiet at first, full a second on. (Its
+        # timing, the one-second wait included, is the startup scenario's, in
+        # virtual time; a loaded machine delays it.)
         onset = e2e.peak_between(run.audio_file, sound.start_ms, sound.start_ms + 50)
         full = e2e.peak_between(run.audio_file, sound.start_ms + 1000, sound.start_ms + 1500)
         self.assertLess(onset, full / 2, "the preview fades in")

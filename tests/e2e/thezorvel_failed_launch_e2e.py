@@ -87,9 +87,9 @@ class TheZorvelFailedLaunchTest(unittest.TestCase):
             run.key("Return")
             # The WAV, the 1.5 s wait, minimised, then the start fails.
             self.assertTrue(e2e.wait_for(lambda: title() == "Error"), f"{title()!r}\n{run.output()}")
-            back = e2e.wait_for(focused, timeout=5)
+            back = e2e.wait_for(focused)
             run.key("Tab")  # the next speech engine, saved at once
-            changed = e2e.wait_for(lambda: self.speech_mode() == "2", timeout=5)
+            changed = e2e.wait_for(lambda: self.speech_mode() == "2")
             shown = e2e.xdotool("getwindowfocus")[1]
         self.assertTrue(back, f"the focus is on {shown}, not on TheZorvel's {run.window}")
         self.assertTrue(changed, f"Tab did not reach TheZorvel\n{run.output()}")

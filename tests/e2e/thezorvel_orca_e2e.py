@@ -43,14 +43,14 @@ def prepare(folder):
 
 
 def open_editor(folder, speechd):
-    """What Orca says in the few seconds after the editor opens."""
+    """What Orca says when the editor opens."""
     env = dict(a11y.program_env(speechd), XDG_RUNTIME_DIR=os.path.join(folder, "runtime"))
     with e2e.ProgramRun(os.path.join(folder, PROGRAM), env=env) as run:
         run.wait_for_window()
         run.sleep(2000)
         before = len(speechd.texts("Orca"))
         run.key("ctrl+space")
-        deadline = time.monotonic() + 8
+        deadline = time.monotonic() + e2e.ANSWER_TIMEOUT_S
         while time.monotonic() < deadline:
             heard = [a11y.plain(t) for t in speechd.texts("Orca")[before:]]
             if any("Entry name" in t for t in heard):

@@ -35,7 +35,7 @@ BURSTS = int(os.environ.get("ZORVEL_STRESS_BURSTS", "8"))
 SEED = int(os.environ.get("ZORVEL_STRESS_SEED", str(int(time.time()))))
 AUDIO = os.environ.get("ZORVEL_STRESS_AUDIO", "disk")
 # A loaded machine may take a while over one Tab; a hung program never answers.
-ANSWER_S = 15
+ANSWER_S = e2e.ANSWER_TIMEOUT_S
 
 # Keys that move through the shelves and speak, change the rate or the engine;
 # none opens the editor, launches, minimises or ends the program.

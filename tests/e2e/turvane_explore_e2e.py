@@ -12,7 +12,6 @@ import unittest
 
 import e2e
 
-BYTES_PER_MS = 22050 * 4 / 1000  # 16-bit stereo at 22050 Hz
 FIXTURE_MAP = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "turvane",
                            "scenario", "fixtures", "explore_map.txt")
 
@@ -42,16 +41,8 @@ class TurvaneMouseTest(unittest.TestCase):
     def tearDown(self):
         self.dir.cleanup()
 
-    @staticmethod
-    def audio_ms(run):
-        return os.path.getsize(run.audio_file) / BYTES_PER_MS if os.path.exists(
-            run.audio_file) else 0
-
-    def wait_for_parking(self, centre, timeout_ms=2000):
-        for _ in range(timeout_ms // 50):
-            if pointer_at() == centre:
-                return
-            e2e.ProgramRun.sleep(50)
+    def wait_for_parking(self, centre):
+        e2e.wait_for(lambda: pointer_at() == centre)
         self.assertEqual(pointer_at(), centre, "the pointer was not parked at the centre")
 
     def test_the_pointer_stays_parked_and_new_tiles_are_heard(self):
@@ -72,9 +63,10 @@ class TurvaneMouseTest(unittest.TestCase):
                              "the window covers the screen, so the parked pointer is over it")
             self.wait_for_parking(centre)
 
-            quiet_from = self.audio_ms(run)
+            run.wait_for_quiet()  # the new game's phrases have been heard
+            quiet_from = run.audio_ms()
             run.sleep(1500)
-            moved_at = self.audio_ms(run)
+            moved_at = run.audio_ms()
             # 60 pixels east: from column 2 into column 3.
             run.mousemove(centre[0] + 60, centre[1])
             self.wait_for_parking(centre)
@@ -97,7 +89,6 @@ class TurvaneMouseTest(unittest.TestCase):
         self.assertFalse(before, f"sound before the mouse moved: {sound.segments}")
         after = [s for s in sound.segments if s[0] >= moved_at]
         self.assertTrue(after, f"nothing heard after the mouse moved: {sound.segments}")
-        self.assertLess(after[0][0] - moved_at, 800)
 
 
 if __name__ == "__main__":

@@ -58,7 +58,7 @@ def run_program(folder, speechd):
         check(quiet(texts) == after_down, f"texts after Tab: {texts()[len(after_down):]}")
 
 
-def quiet(texts, still_ms=1500, timeout=15):
+def quiet(texts, still_ms=1500, timeout=e2e.ANSWER_TIMEOUT_S):
     """The texts once none has come for still_ms: a program typing its own
     keys back into itself never gets there."""
     seen, since = texts(), time.monotonic()

@@ -1,6 +1,7 @@
 // The window's load: a second copy ends silently, a sound device that cannot
 // start ends with the message box, and a good start titles the window,
-// queues the greeting and centres the training paths when it is shown.
+// queues the greeting and centres the training paths when it is shown. The
+// developer's test panel is there, hidden, with working buttons.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -8,6 +9,7 @@
 #include <stdexcept>
 
 #include "ombrisa/program/ombrisa_window.h"
+#include "ombrisa/program/test_panel.h"
 #include "platform/core/textfile.h"
 #include "tests/common/fakes.h"
 #include "tests/platform/qt_app.h"
@@ -149,6 +151,34 @@ TEST_F(WindowTest, FileTroubleIsShownInAMessageBox) {
     game.levelpassed();
     ASSERT_EQ(dialogs.shown.size(), 2u);
     EXPECT_TRUE(dialogs.shown[1].starts_with("The level reached could not be saved: "));
+}
+
+// A player never sees the panel; a developer who shows it gets buttons that
+// run their handlers.
+TEST_F(WindowTest, TheTestPanelStaysHiddenAndItsButtonsRunTheirHandlers) {
+    voices.fail = false;
+    load();
+    window->show();
+    const auto* frame = window->findChild<QGroupBox*>("Frame1");
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(frame->title().toStdString(), "Set this frame to invisible to play with menu stuff");
+    EXPECT_FALSE(frame->isVisible());
+    const auto* list = frame->findChild<QListWidget*>("List3");
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->count(), 0);
+    ombrisa::TestPanel& panel = window->testPanel();
+    EXPECT_EQ(panel.Command1->text().toStdString(), "Using SAPI voice");
+    EXPECT_EQ(panel.Command4->text().toStdString(), "Stringing recorded stuff together");
+
+    panel.Command1->click();
+    EXPECT_EQ(voices.log, (std::vector<std::string>{"new voice", "rate 0", "volume 75",
+                                                    "speak \"Hello there, Dorrin\" flags 0"}));
+    const long long before = loop.now;
+    panel.Command4->click();
+    EXPECT_EQ(loop.now - before, 4000);  // the phrases had their wait
+    ASSERT_FALSE(sound.log.empty());
+    EXPECT_TRUE(sound.log.back().ends_with("1 play once")) << sound.log.back();
+    EXPECT_FALSE(frame->isVisible());
 }
 
 }  // namespace
