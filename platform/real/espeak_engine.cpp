@@ -57,6 +57,30 @@ int onSamples(short* wav, int count, espeak_EVENT* events) {
     return current ? 0 : 1;
 }
 
+// Counts the loud samples of the start-up word.
+int onProbeSamples(short* wav, int count, espeak_EVENT* events) {
+    auto* loud = static_cast<int*>(events ? events->user_data : nullptr);
+    if (!loud || !wav) return 0;
+    for (int i = 0; i < count; ++i) {
+        if (std::fabs(static_cast<float>(wav[i]) / 32768.0f) >= kSilence) ++*loud;
+    }
+    return 0;
+}
+
+// espeak-ng starts and takes the voice even when the voice's dictionary is
+// missing, then speaks every sentence as silence: only speaking tells.
+// Empty when a word was heard, else why not.
+std::string whyNoSound() {
+    int loud = 0;
+    espeak_SetSynthCallback(onProbeSamples);
+    const char word[] = "a";
+    const espeak_ng_STATUS status = espeak_ng_Synthesize(word, sizeof word, 0, POS_CHARACTER, 0,
+                                                         espeakCHARS_UTF8, nullptr, &loud);
+    espeak_SetSynthCallback(onSamples);
+    if (status != ENS_OK) return statusMessage(status);
+    return loud > 0 ? "" : "its voice data is incomplete";
+}
+
 }  // namespace
 
 int wordsPerMinute(int rate) {
@@ -88,6 +112,12 @@ struct EspeakEngine::Impl {
         if (status != ENS_OK) {
             started.set_exception(std::make_exception_ptr(
                 VoiceError("the speech synthesiser cannot start: " + statusMessage(status))));
+            return;
+        }
+        const std::string silent = whyNoSound();
+        if (!silent.empty()) {
+            started.set_exception(std::make_exception_ptr(
+                VoiceError("the speech synthesiser makes no sound: " + silent)));
             return;
         }
         started.set_value(espeak_ng_GetSampleRate());

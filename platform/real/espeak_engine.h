@@ -45,7 +45,8 @@ class EspeakEngine {
     // The running engine, started on first use from voice data under
     // `dataPath` (empty: where espeak-ng finds it) and the voice
     // `voiceName`; both are ignored once it runs. Throws VoiceError when
-    // espeak-ng cannot start; a later call tries again.
+    // espeak-ng cannot start or speaks a first word as silence (voice data
+    // incomplete); a later call tries again.
     static EspeakEngine& instance(const std::string& dataPath, const std::string& voiceName);
 
     int sampleRate() const { return sampleRate_; }

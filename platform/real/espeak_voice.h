@@ -64,7 +64,8 @@ class EspeakVoiceFactory final : public VoiceFactory {
     // path and voice; later ones share it.
     explicit EspeakVoiceFactory(Mixer& mixer, EspeakOptions options = {});
 
-    // Throws VoiceError when espeak-ng finds no voice data.
+    // Throws VoiceError when espeak-ng finds no voice data, or data with
+    // which it speaks nothing.
     std::unique_ptr<Voice> createVoice() override;
 
   private:

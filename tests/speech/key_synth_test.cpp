@@ -93,6 +93,20 @@ TEST_F(KeySynthTest, UnknownKeyCodesTypeNothing) {
     EXPECT_TRUE(received().empty());
 }
 
+// A server without the extension: the keys cannot be typed, and the
+// synthesiser says so rather than claiming them sent.
+TEST(KeySynthWithoutXTest, SendsNothing) {
+    if (!std::filesystem::exists("/usr/bin/Xvfb")) GTEST_SKIP() << "Xvfb is not installed";
+    ChildProcess server({"/usr/bin/Xvfb", "-displayfd", "1", "-nolisten", "tcp", "-extension",
+                         "XTEST", "-screen", "0", "320x240x24"});
+    const std::string number = server.readLine(10000);
+    ASSERT_FALSE(number.empty()) << "Xvfb did not start";
+    setenv("DISPLAY", (":" + number).c_str(), 1);
+    FakeWindow window;
+    platform::XTestKeySynth keys(window);
+    EXPECT_FALSE(keys.sendChord({kCtrl, kShift, kT}));
+}
+
 TEST(KeySynthWithoutDisplay, SendsNothing) {
     const char* saved = std::getenv("DISPLAY");
     const std::string restore = saved ? saved : "";

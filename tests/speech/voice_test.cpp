@@ -1,6 +1,7 @@
 // The espeak-ng voice rendered offline through the mixer: a sentence is
 // heard, a higher rate is shorter, volume 50 is quieter, purge cuts it off,
 // and synchronous speech returns once the sentence has left the mixer.
+#include <espeak-ng/espeak_ng.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -226,26 +227,61 @@ TEST(VoiceRate, WordsPerMinuteFollowsTheWrittenTable) {
     }
 }
 
-// Runs in a fresh process: the synthesiser starts once per process.
-TEST(VoiceFactoryDeathTest, NoVoiceDataThrowsVoiceError) {
+// The installed voice data, where espeak-ng finds it by itself.
+std::filesystem::path installedVoiceData() {
+    espeak_ng_InitializePath(nullptr);
+    const char* data = nullptr;
+    espeak_Info(&data);
+    return data ? std::filesystem::path(data) : std::filesystem::path();
+}
+
+// A copy of the installed voice data (as links) without the named files.
+void linkVoiceDataWithout(const std::filesystem::path& into,
+                          const std::vector<std::string>& leftOut) {
+    const std::filesystem::path installed = installedVoiceData();
+    for (const auto& entry : std::filesystem::directory_iterator(installed)) {
+        const std::string name = entry.path().filename();
+        if (std::find(leftOut.begin(), leftOut.end(), name) != leftOut.end()) continue;
+        std::filesystem::create_symlink(entry.path(), into / name);
+    }
+}
+
+// Runs in a fresh process: the synthesiser starts once per process. Without
+// its dictionary espeak-ng starts and takes the voice, then speaks silence.
+TEST(VoiceFactoryDeathTest, VoiceDataThatCannotSpeakThrowsVoiceError) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_EXIT(
-        {
-            int outcome = 1;
+    const struct {
+        const char* name;
+        std::vector<std::string> leftOut;  // empty: no data at all
+        const char* why;
+    } cases[] = {
+        {"no data", {}, "cannot start"},
+        {"no English dictionary", {"en_dict"}, "makes no sound: its voice data is incomplete"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EXIT(
             {
-                testsupport::TempDir data;
-                std::filesystem::create_directory(data.file("espeak-ng-data"));
-                platform::Mixer mixer;
-                platform::EspeakVoiceFactory factory(mixer, platform::EspeakOptions{data.path()});
-                try {
-                    factory.createVoice();
-                } catch (const VoiceError& error) {
-                    outcome = std::string(error.what()).empty() ? 2 : 0;
+                int outcome = 1;
+                {
+                    testsupport::TempDir data;
+                    const std::filesystem::path folder = data.file("espeak-ng-data");
+                    std::filesystem::create_directory(folder);
+                    if (!c.leftOut.empty()) linkVoiceDataWithout(folder, c.leftOut);
+                    platform::Mixer mixer;
+                    platform::EspeakVoiceFactory factory(mixer,
+                                                         platform::EspeakOptions{data.path()});
+                    try {
+                        factory.createVoice();
+                    } catch (const VoiceError& error) {
+                        outcome =
+                            std::string(error.what()).find(c.why) != std::string::npos ? 0 : 2;
+                    }
                 }
-            }
-            std::_Exit(outcome);
-        },
-        ::testing::ExitedWithCode(0), "");
+                std::_Exit(outcome);
+            },
+            ::testing::ExitedWithCode(0), "")
+            << c.name;
+    }
 }
 
 }  // namespace

@@ -53,7 +53,7 @@ void VelloqWindow::Form_Load() {
 }
 
 void VelloqWindow::startUp() {
-    speech_.createVoice();
+    startVoice();
     log_.open(folderFile("debuglog.txt"));
     if (p_.process.previousInstance(kProgramName)) refuseSecondCopy();
     // No other copy runs now, so none of these saves is under way: what a
@@ -88,6 +88,18 @@ void VelloqWindow::startUp() {
         speech_.screenReaderChanged(state);
     });
     drawscreen();
+}
+
+// The start cannot go on without the voice, and no log exists yet to say
+// why: the player is told before the program ends.
+void VelloqWindow::startVoice() {
+    try {
+        speech_.createVoice();
+    } catch (const platform::VoiceError& error) {
+        p_.dialogs.messageBox(std::string("Velloq cannot start without its voice: ") +
+                              error.what());
+        throw;
+    }
 }
 
 void VelloqWindow::refuseSecondCopy() {

@@ -46,6 +46,7 @@ class VelloqWindow final : public platform::ProgramWindow {
   private:
     // Start-up (velloq_window.cpp).
     void startUp();
+    void startVoice();
     void refuseSecondCopy();
     void writeVersionFile();
     void loadSpeechSettings();

@@ -149,11 +149,13 @@ TEST(VelloqStartup, PipesInPlaceOfLogAndVersionFileHoldNothingUp) {
     EXPECT_EQ(run.read("myversion.txt"), "1.3b\r\n");
 }
 
-TEST(VelloqStartup, NoVoiceEndsTheStartWithoutALog) {
+TEST(VelloqStartup, NoVoiceEndsTheStartWithoutALogButSaysWhy) {
     VelloqRun run("no_voice");
     run.voices.setVoiceDataMissing(true);
     EXPECT_FALSE(run.start());
     EXPECT_FALSE(std::filesystem::exists(run.file("debuglog.txt")));
+    EXPECT_TRUE(contains(run.transcript(), "msgbox \"Velloq cannot start without its voice: "))
+        << run.transcript();
 }
 
 TEST(VelloqStartup, ASettingsFileThatCannotBeReadIsNeverSavedOver) {
