@@ -33,11 +33,6 @@ bool isUniquePart(std::string_view text) {
     return int{lower} + int{upper} + int{digit} >= 2;
 }
 
-bool isOwnName(std::string_view entry, const std::vector<std::string>& names) {
-    return std::any_of(names.begin(), names.end(),
-                       [entry](const std::string& name) { return isTemporaryNameOf(entry, name); });
-}
-
 bool longUnchanged(const struct stat& st) {
     const std::time_t now = std::time(nullptr);
     return now - st.st_mtim.tv_sec >= kLeftoverTemporaryAge.count();
@@ -59,6 +54,11 @@ bool isTemporaryNameOf(std::string_view entry, std::string_view name) {
            entry[1 + name.size()] == '.' && isUniquePart(entry.substr(2 + name.size()));
 }
 
+bool isLeftoverTemporaryName(std::string_view entry, const std::vector<std::string>& names) {
+    return std::any_of(names.begin(), names.end(),
+                       [entry](const std::string& name) { return isTemporaryNameOf(entry, name); });
+}
+
 int removeLeftoverTemporaries(const std::string& folder, const std::vector<std::string>& names) {
     const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return 0;
@@ -69,7 +69,8 @@ int removeLeftoverTemporaries(const std::string& folder, const std::vector<std::
     }
     int removed = 0;
     while (const dirent* entry = ::readdir(listing)) {
-        if (!isOwnName(entry->d_name, names) || !removable(fd, entry->d_name)) continue;
+        if (!isLeftoverTemporaryName(entry->d_name, names) || !removable(fd, entry->d_name))
+            continue;
         // unlinkat never follows a link, and refuses a folder put there since.
         if (::unlinkat(fd, entry->d_name, 0) == 0) ++removed;
     }

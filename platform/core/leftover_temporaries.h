@@ -29,4 +29,9 @@ int removeLeftoverTemporaries(const std::string& folder, const std::vector<std::
 // Whether `entry` is the name of such a temporary of the file named `name`.
 bool isTemporaryNameOf(std::string_view entry, std::string_view name);
 
+// Whether removeLeftoverTemporaries(folder, names) would take a plain file of
+// the current user named `entry` once it is old enough: a file the player
+// names must never be one of these, or it goes at a later start.
+bool isLeftoverTemporaryName(std::string_view entry, const std::vector<std::string>& names);
+
 }  // namespace platform

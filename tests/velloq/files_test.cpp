@@ -1,17 +1,24 @@
 // Map files and saved games: their layouts, the shipped maps, round trips,
 // the older version's rule, both line ends, and damaged files and names that
 // leave the running game untouched.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <climits>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 
 #include "fixture.h"
 #include "layout.h"
+#include "platform/core/leftover_temporaries.h"
 #include "platform/core/textfile.h"
+#include "tests/support/unreadable_file.h"
+#include "tests/support/unwritable_file.h"
 #include "velloq/engine/mapfile.h"
+#include "velloq/engine/own_files.h"
 
 namespace velloq::test {
 namespace {
@@ -396,13 +403,73 @@ TEST(VelloqSaveFile, NamesThatAreNotPlainFileNamesAreRefused) {
     EXPECT_TRUE(a.game.savegame("map one, saved .. twice").ok);
 }
 
-TEST(VelloqSaveFile, LoadingNeedsAnExistingPlainFile) {
-    SavedGame a("not_a_file");
-    fs::create_directory(a.file("folder"));
-    for (const char* name : {"folder", "nothing here"}) {
-        const FileOutcome outcome = a.game.loadgame(name);
-        EXPECT_FALSE(outcome.ok);
-        EXPECT_EQ(outcome.spoken, "That file cannot be found within the Velloq directory.");
+// Start-up clears away what a crash left of its own saves; a game saved under
+// any name the player may type must never be taken for one of those.
+TEST(VelloqSaveFile, NoSavedGameIsTakenForALeftoverTemporary) {
+    SavedGame a("temporary_names");
+    const std::string own = "That name belongs to one of Velloq's own files.  Choose another name.";
+    const struct {
+        const char* name;
+        bool refused;
+    } cases[] = {
+        {".progress.ini.aB3xY9", true},      {".debuglog.txt.Ab12Cd", true},
+        {".myversion.txt.QWERTz", true},     {".progress.ini.x9y8z7", true},
+        {".progress.ini.backup", false},  // six of one kind: a name somebody chose
+        {".progress.ini.202401", false},     {".progress.ini.aB3xY", false},
+        {".PROGRESS.INI.aB3xY9", false},     {"progress.ini.aB3xY9", false},
+        {".progress.ini.aB3xY9.old", false}, {".my game.aB3xY9", false},
+    };
+    for (const auto& c : cases) {
+        const FileOutcome save = a.game.savegame(c.name);
+        EXPECT_EQ(save.ok, !c.refused) << c.name;
+        EXPECT_EQ(save.spoken, c.refused ? own : "") << c.name;
+        EXPECT_EQ(fs::exists(a.file(c.name)), !c.refused) << c.name;
+    }
+    // Long past the age at which the clean-up takes its own temporaries.
+    const timespec old[2] = {{std::time(nullptr) - 3600, 0}, {std::time(nullptr) - 3600, 0}};
+    for (const auto& entry : fs::directory_iterator(a.path))
+        ::utimensat(AT_FDCWD, entry.path().c_str(), old, 0);
+    platform::removeLeftoverTemporaries(a.path, kSelfSavedFiles);
+    for (const auto& c : cases) {
+        if (c.refused) continue;
+        EXPECT_TRUE(fs::exists(a.file(c.name))) << c.name;
+        EXPECT_TRUE(Game(a.path).loadgame(c.name).ok) << c.name;
+    }
+}
+
+TEST(VelloqSaveFile, LoadingAMissingNameSaysItCannotBeFound) {
+    SavedGame a("missing_save");
+    const FileOutcome outcome = a.game.loadgame("nothing here");
+    EXPECT_FALSE(outcome.ok);
+    EXPECT_EQ(outcome.spoken, "That file cannot be found within the Velloq directory.");
+}
+
+// A folder, pipe or device under the typed name is there: the player is told
+// what it is, and the running game stays.
+TEST(VelloqSaveFile, LoadingSomethingElseThanAPlainFileSaysWhatItIs) {
+    for (const auto& [way, reason] : test_support::unreadableWays()) {
+        if (way == test_support::Unreadable::TooLarge) continue;  // damaged, tested apart
+        SavedGame a("not_a_file_" + test_support::nameOf(way));
+        const std::string before = a.saved("before");
+        test_support::makeUnreadable(a.file("odd").string(), way, before);
+        const FileOutcome outcome = a.game.loadgame("odd");
+        EXPECT_FALSE(outcome.ok) << reason;
+        EXPECT_EQ(outcome.spoken, std::string("That file cannot be read (") + reason + ").");
+        EXPECT_EQ(a.saved("after"), before) << reason;
+    }
+}
+
+TEST(VelloqMapFile, AMapThatIsNotAPlainFileIsToldAsWhatItIs) {
+    for (const auto& [way, reason] : test_support::unreadableWays()) {
+        if (way == test_support::Unreadable::TooLarge) continue;  // damaged, tested apart
+        Folder f("odd_map_" + test_support::nameOf(way));
+        ASSERT_TRUE(f.game.beginmission(2).ok);
+        test_support::makeUnreadable(f.file("map1").string(), way, readBytes(f.file("map2")));
+        const FileOutcome outcome = f.game.beginmission(1);
+        EXPECT_FALSE(outcome.ok) << reason;
+        EXPECT_EQ(outcome.spoken, std::string("The map file map1 cannot be read (") + reason +
+                                      "), so the mission cannot start.");
+        EXPECT_EQ(f.game.state().flow.mission, 2) << reason;
     }
 }
 
@@ -432,12 +499,24 @@ TEST(VelloqSaveFile, SavingNeverTouchesAPlayersOtherFiles) {
     for (const char* name : {"a.tmp", ".a.tmp"}) EXPECT_EQ(readBytes(a.file(name)), name);
 }
 
-TEST(VelloqSaveFile, AFailedSaveSaysSo) {
-    SavedGame a("failed_save");
-    Game g(a.path + "/no such folder");
-    const FileOutcome outcome = g.savegame("game");
-    EXPECT_FALSE(outcome.ok);
-    EXPECT_EQ(outcome.spoken, "The game could not be saved.");
+// The cause is said, and a game saved before under that name stays.
+TEST(VelloqSaveFile, AFailedSaveSaysWhy) {
+    for (const auto& [way, cause] : test_support::unwritableWays()) {
+        SavedGame a("failed_save_" + test_support::nameOf(way));
+        const std::string before = a.saved("game");
+        const std::string name = way == test_support::Unwritable::Folder ? "folder" : "game";
+        FileOutcome outcome;
+        {
+            const test_support::UnwritableFile refused(a.file(name).string(), way);
+            a.game.addmessage("A later turn.");
+            outcome = a.game.savegame(name);
+        }
+        EXPECT_FALSE(outcome.ok) << cause;
+        EXPECT_TRUE(outcome.spoken.starts_with("The game could not be saved: ")) << outcome.spoken;
+        EXPECT_TRUE(outcome.spoken.ends_with(std::string(": ") + cause + ".")) << outcome.spoken;
+        EXPECT_NE(outcome.spoken.find(a.file(name).string()), std::string::npos) << outcome.spoken;
+        EXPECT_EQ(readBytes(a.file("game")), before) << cause;
+    }
 }
 
 TEST(VelloqSaveFile, ASaveWhoseMapIsMissingIsRefused) {

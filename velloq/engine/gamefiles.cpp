@@ -1,7 +1,6 @@
 // Loading and saving through scratch states: a map or saved game is read
 // whole and checked before it replaces the running game, and a save lands by
 // replacing the old file only once it is written completely.
-#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -22,9 +21,7 @@ namespace {
 constexpr std::uint64_t kMapFileCap = 16 * 1024 * 1024;
 constexpr std::uint64_t kSaveFileCap = 48 * 1024 * 1024;
 
-constexpr const char* kSaveFailed = "The game could not be saved.";
 constexpr const char* kSaveMissing = "That file cannot be found within the Velloq directory.";
-constexpr const char* kSaveUnreadable = "That file cannot be read.";
 constexpr const char* kSaveDamaged =
     "That file is not a Velloq saved game, or it is damaged.  Nothing was loaded.";
 
@@ -42,6 +39,12 @@ std::string_view firstLines(std::string_view text, int count) {
     return text.substr(0, pos);
 }
 
+// A failed save says why, as the player may be able to mend it (a full disk,
+// a folder of that name, a folder that may not be written).
+FileOutcome saveFailure(const std::string& what, const platform::FileError& e) {
+    return FileOutcome::failure(what + " could not be saved: " + e.what() + ".", e.what());
+}
+
 }  // namespace
 
 std::string Game::mapPath(int mission) const {
@@ -55,9 +58,16 @@ FileOutcome Game::readMapInto(State& scratch, int mission) const {
     platform::FileRead file = platform::readBoundedFile(mapPath(mission), kMapFileCap);
     if (file.status == platform::FileRead::Status::TooLarge)
         return FileOutcome::failure(damaged, file.reason);
+    if (file.status == platform::FileRead::Status::Missing)
+        return FileOutcome::failure("The map file " + name +
+                                    " cannot be found in the Velloq directory.");
+    // Something else of that name (a folder, a pipe, a device) is told as
+    // what it is: "cannot be found" would send the player looking for a
+    // file that is there.
     if (!file.read())
-        return FileOutcome::failure(
-            "The map file " + name + " cannot be found in the Velloq directory.", file.reason);
+        return FileOutcome::failure("The map file " + name + " cannot be read (" + file.reason +
+                                        "), so the mission cannot start.",
+                                    file.reason);
     try {
         platform::TextFileReader text = platform::TextFileReader::fromText(std::move(file.bytes));
         LineReader in(text);
@@ -111,7 +121,7 @@ FileOutcome Game::savemap(int temp) {
         writeMap(*state_, out);
         out.commit();
     } catch (const platform::FileError& e) {
-        return FileOutcome::failure("The map could not be saved.", e.what());
+        return saveFailure("The map", e);
     }
     return {};
 }
@@ -123,7 +133,7 @@ FileOutcome Game::savegame(std::string_view tempm) {
         writeSave(*state_, out);
         out.commit();
     } catch (const platform::FileError& e) {
-        return FileOutcome::failure(kSaveFailed, e.what());
+        return saveFailure("The game", e);
     }
     return {};
 }
@@ -136,9 +146,9 @@ FileOutcome Game::loadgame(std::string_view tempm) {
         case platform::FileRead::Status::Missing:
             return FileOutcome::failure(kSaveMissing);
         case platform::FileRead::Status::Unreadable:
-            // A folder of that name is no file of that name.
-            if (std::filesystem::is_directory(path)) return FileOutcome::failure(kSaveMissing);
-            return FileOutcome::failure(kSaveUnreadable, file.reason);
+            // A folder, pipe or device of that name is there, and said so.
+            return FileOutcome::failure("That file cannot be read (" + file.reason + ").",
+                                        file.reason);
         case platform::FileRead::Status::TooLarge:
             return FileOutcome::failure(kSaveDamaged, file.reason);
         case platform::FileRead::Status::Read:

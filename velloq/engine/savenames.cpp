@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cctype>
 
+#include "platform/core/leftover_temporaries.h"
+#include "velloq/engine/own_files.h"
 #include "velloq/engine/savefile.h"
 
 namespace velloq {
@@ -26,10 +28,18 @@ bool isMapFileName(const std::string& lower) {
                        [](unsigned char c) { return std::isdigit(c); });
 }
 
+bool isSelfSavedFile(const std::string& lower) {
+    return std::find(kSelfSavedFiles.begin(), kSelfSavedFiles.end(), lower) !=
+           kSelfSavedFiles.end();
+}
+
+// A game saved under a temporary's name would be taken for a crash's leftover
+// and removed at a later start; start-up's own test decides which names those
+// are, so the two cannot disagree.
 bool isOwnFile(std::string_view name) {
     const std::string lower = lowered(name);
-    return isMapFileName(lower) || lower == "progress.ini" || lower == "myversion.txt" ||
-           lower == "debuglog.txt" || lower == "velloq";
+    return isMapFileName(lower) || isSelfSavedFile(lower) || lower == "velloq" ||
+           platform::isLeftoverTemporaryName(name, kSelfSavedFiles);
 }
 
 }  // namespace

@@ -258,9 +258,9 @@ void VelloqWindow::exitItem() {
     leaving_ = true;
     try {
         saveprogress();
-    } catch (const platform::FileError&) {
+    } catch (const platform::FileError& e) {
         // Leaving must not be blocked by a settings file that cannot be written.
-        sayit("Your speech settings could not be saved.");
+        sayit(std::string("Your speech settings could not be saved: ") + e.what() + ".");
         letFailureBeHeard();
     }
     Holder.hold(0.5);

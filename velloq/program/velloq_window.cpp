@@ -6,6 +6,7 @@
 #include "platform/core/leftover_temporaries.h"
 #include "platform/core/textfile.h"
 #include "platform/sim/scenario_programs.h"
+#include "velloq/engine/own_files.h"
 #include "velloq/program/grid_picture.h"
 #include "velloq/program/speech_settings.h"
 
@@ -58,9 +59,9 @@ void VelloqWindow::startUp() {
     if (p_.process.previousInstance(kProgramName)) refuseSecondCopy();
     // No other copy runs now, so none of these saves is under way: what a
     // crash left half-saved goes. (Saved games bear names the player typed,
-    // which cannot be told from other files.)
-    platform::removeLeftoverTemporaries(p_.process.programFolder(),
-                                        {"debuglog.txt", "myversion.txt", "progress.ini"});
+    // which cannot be told from other files; no typed name may look like one
+    // of these temporaries.)
+    platform::removeLeftoverTemporaries(p_.process.programFolder(), kSelfSavedFiles);
     speech_.keysending = 0;
     speech_.setRate(3);
     speech_.voice().setVolume(platform::Voice::kMaxVolume);

@@ -88,8 +88,15 @@ TEST_F(LeftoverTemporaries, OnlyTheProgramsOwnOldPlainTemporariesGo) {
     }
     age(precious, kOld);
 
-    EXPECT_EQ(removeLeftoverTemporaries(path_, {"slot3", "shelf.ini"}), 3);
+    const std::vector<std::string> names = {"slot3", "shelf.ini"};
+    EXPECT_EQ(removeLeftoverTemporaries(path_, names), 3);
     for (const Case& c : cases) EXPECT_EQ(present(c.name), !c.removed) << c.name;
+    // What a program asks before it lets a player name a file: every name
+    // taken here, and no name kept here for what it is called.
+    for (const Case& c : cases) {
+        if (c.kind != Plain || c.ageSeconds != kOld) continue;
+        EXPECT_EQ(isLeftoverTemporaryName(c.name, names), c.removed) << c.name;
+    }
     std::ifstream in(precious);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "kept");
 }

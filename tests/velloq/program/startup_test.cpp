@@ -177,8 +177,8 @@ TEST(VelloqStartup, ASettingsFileThatCannotBeReadIsNeverSavedOver) {
     }
 }
 
-// Settings that cannot be saved on the way out are said, and the program
-// still ends.
+// Settings that cannot be saved on the way out are said with their cause,
+// and the program still ends.
 TEST(VelloqStartup, ExitItemSaysWhenTheSettingsCannotBeSaved) {
     for (const auto& [way, cause] : test_support::unwritableWays()) {
         VelloqRun run("exit_unsaved");
@@ -188,7 +188,10 @@ TEST(VelloqStartup, ExitItemSaysWhenTheSettingsCannotBeSaved) {
             const test_support::UnwritableFile refused(run.file("progress.ini"), way);
             EXPECT_FALSE(run.key(keys::kEnter)) << cause;
         }
-        EXPECT_EQ(run.window.caption(), "Your speech settings could not be saved.") << cause;
+        const std::string caption = run.window.caption();
+        EXPECT_TRUE(caption.starts_with("Your speech settings could not be saved: cannot "))
+            << caption;
+        EXPECT_TRUE(caption.ends_with(run.file("progress.ini") + ": " + cause + ".")) << caption;
         EXPECT_FALSE(std::filesystem::is_regular_file(run.file("progress.ini"))) << cause;
     }
 }
