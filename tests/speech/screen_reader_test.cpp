@@ -75,16 +75,24 @@ TEST_F(ScreenReaderTest, InterruptCancelsOnlyThisClientsMessages) {
     EXPECT_FALSE(daemon->logged("CANCEL ALL", 0));
 }
 
-TEST(GoneScreenReaderTest, ADaemonRestartedAtItsAddressIsReachedOnTheNextText) {
+// A daemon of the test's own that has heard a first text from the reader.
+class GoneScreenReaderTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        daemon = std::make_unique<PrivateSpeechd>(socket);
+        useDaemonAt(daemon->address());
+        r.reader.say("caption", "Before", true);
+        ASSERT_TRUE(daemon->logged("|Before|", kArrivalMs));
+    }
+
     TempDir folder;
     const std::string socket = folder.file("speechd.sock");
-    auto first = std::make_unique<PrivateSpeechd>(socket);
-    useDaemonAt(first->address());
-    Reader r("velloq");
-    r.reader.say("caption", "Before", true);
-    ASSERT_TRUE(first->logged("|Before|", kArrivalMs));
+    std::unique_ptr<PrivateSpeechd> daemon;
+    Reader r{"velloq"};
+};
 
-    first->kill();
+TEST_F(GoneScreenReaderTest, ADaemonRestartedAtItsAddressIsReachedOnTheNextText) {
+    daemon->kill();
     PrivateSpeechd second(socket);
     r.reader.say("caption", "After the restart", true);
     EXPECT_TRUE(second.logged("|After the restart|", kArrivalMs));
@@ -92,16 +100,8 @@ TEST(GoneScreenReaderTest, ADaemonRestartedAtItsAddressIsReachedOnTheNextText) {
     for (const auto& [state, reason] : r.news.all()) EXPECT_EQ(state, ReaderState::Ready) << reason;
 }
 
-TEST(GoneScreenReaderTest, ADaemonGoneForGoodIsToldOnceAndLookedForAgain) {
-    TempDir folder;
-    const std::string socket = folder.file("speechd.sock");
-    auto daemon = std::make_unique<PrivateSpeechd>(socket);
-    useDaemonAt(daemon->address());
-    Reader r("thezorvel");
-    r.reader.say("jaws", "Shelf 1", false);
-    ASSERT_TRUE(daemon->logged("|Shelf 1|", kArrivalMs));
+TEST_F(GoneScreenReaderTest, ADaemonGoneForGoodIsToldOnceAndLookedForAgain) {
     daemon->kill();
-
     r.reader.say("jaws", "Shelf 2", false);
     ASSERT_TRUE(r.news.waitFor(2, kArrivalMs));
     EXPECT_EQ(r.news.all()[1].first, ReaderState::Unavailable);
