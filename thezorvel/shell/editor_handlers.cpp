@@ -360,15 +360,16 @@ bool EditorHandlers::List1_KeyDown(int KeyCode, int Shift) {
     }
     if (KeyCode != kEnter && KeyCode != kDelete) return false;
     EntryStore& store = z_.store;
-    const int highlighted = highlightedSlot();
-    if (KeyCode == kDelete && Shift != platform::NoShift) {
-        // Shift alone removes, and only the entry the user has highlighted.
-        if (Shift == platform::ShiftKey && highlighted != 0) removeHighlighted(highlighted);
-        return true;
-    }
-    if (highlighted != 0) store.selected = highlighted;
+    // With Ctrl or Alt held, Delete does nothing at all.
+    const bool removing = KeyCode == kDelete && Shift != platform::NoShift;
+    if (removing && Shift != platform::ShiftKey) return true;
+    // With no row highlighted (the list was just redrawn), the keys act on
+    // the selected entry: the one Delete's hint named.
+    if (const int highlighted = highlightedSlot(); highlighted != 0) store.selected = highlighted;
     if (!store.inUse(store.selected)) return true;
-    if (KeyCode == kEnter) {
+    if (removing) {
+        removeSelected();
+    } else if (KeyCode == kEnter) {
         loadEntry(store.selected);
     } else {
         z_.sayit("Hold Shift and press Delete to remove entry " + store.entryname[store.selected] +
@@ -385,9 +386,9 @@ int EditorHandlers::highlightedSlot() const {
     return row + 1;
 }
 
-void EditorHandlers::removeHighlighted(int slot) {
+void EditorHandlers::removeSelected() {
     EntryStore& store = z_.store;
-    store.selected = slot;
+    const int slot = store.selected;
     const std::optional<std::string> name = removeEntry(store, slot);
     if (!name) return;
     target_.removed(slot);

@@ -83,7 +83,7 @@ class EditorHandlers : public QObject, public EditorOpening {
     void browse(QLineEdit* box, const char* filter);
     void loadEntry(int slot);
     void resetForNewEntry();
-    void removeHighlighted(int slot);
+    void removeSelected();
     int highlightedSlot() const;
     void sayCheck(const QCheckBox* check, const char* ticked, const char* cleared);
     QWidget* boxOf(EditorBox box) const;
