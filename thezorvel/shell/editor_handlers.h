@@ -80,7 +80,7 @@ class EditorHandlers : public QObject, public EditorOpening {
 
     // --- editing ---
     void showWithList(const std::string& spoken);
-    void browse(QLineEdit* box, const char* filter);
+    void browse(QLineEdit* box, const char* filter, const char* title);
     void loadEntry(int slot);
     void resetForNewEntry();
     void removeSelected();
