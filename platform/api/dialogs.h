@@ -8,15 +8,17 @@
 namespace platform {
 
 class Dialogs {
-public:
+  public:
     virtual ~Dialogs() = default;
     virtual void messageBox(const std::string& text) = 0;
     // Returns the typed text; Cancel gives "".
     virtual std::string inputBox(const std::string& prompt, const std::string& title,
                                  const std::string& defaultText = "") = 0;
     // An open-file dialog whose chosen file and path must exist. `filter` in the
-    // original form "Description|*.ext|...". Empty when cancelled.
-    virtual std::optional<std::string> openFile(const std::string& filter) = 0;
+    // original form "Description|*.ext|...". `title` says what the file is
+    // chosen for; empty gives the program's name. Empty when cancelled.
+    virtual std::optional<std::string> openFile(const std::string& filter,
+                                                const std::string& title = "") = 0;
 };
 
 }  // namespace platform

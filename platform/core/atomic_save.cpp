@@ -101,6 +101,16 @@ class Temporary {
         renamed_ = std::rename(path_.c_str(), target.c_str()) == 0;
         return renamed_;
     }
+    // Gives the file the name `target` only while nothing has that name.
+    // False with errno EEXIST when something has.
+    bool renameToFreeName(const std::string& target) {
+        renamed_ =
+            ::renameat2(AT_FDCWD, path_.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0;
+        if (renamed_ || (errno != EINVAL && errno != ENOSYS)) return renamed_;
+        // A file system without such renames: a hard link claims a name just
+        // as atomically, and the temporary goes as usual.
+        return ::link(path_.c_str(), target.c_str()) == 0;
+    }
 
   private:
     std::string path_;
@@ -120,6 +130,19 @@ void saveFileAtomically(const std::string& path, std::string_view content, FileA
         throw FileError(failure("cannot write", path));
     if (!temp.renameOver(path)) throw FileError(failure("cannot replace", path));
     syncFolder(path);
+}
+
+bool saveNewFileAtomically(const std::string& path, std::string_view content, unsigned mode) {
+    Temporary temp(path);
+    if (::fchmod(temp.fd(), static_cast<mode_t>(mode) & kPermissionBits & ~currentUmask()) != 0 ||
+        !writeWholly(temp.fd(), content) || ::fsync(temp.fd()) != 0 || !temp.close())
+        throw FileError(failure("cannot write", path));
+    if (!temp.renameToFreeName(path)) {
+        if (errno == EEXIST) return false;
+        throw FileError(failure("cannot write", path));
+    }
+    syncFolder(path);
+    return true;
 }
 
 }  // namespace platform

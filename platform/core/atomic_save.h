@@ -23,4 +23,12 @@ enum class FileAccess {
 void saveFileAtomically(const std::string& path, std::string_view content,
                         FileAccess access = FileAccess::Usual);
 
+// Creates `path` with `content` the same way, but never over anything already
+// there: a file, a folder or a link, even one that leads nowhere. The name is
+// taken only once the whole text is on the disk, so it never shows a part of
+// it. The file gets the permission bits `mode` less the umask. Returns false
+// when the name was taken (also by someone else meanwhile); throws FileError
+// for any other failure.
+bool saveNewFileAtomically(const std::string& path, std::string_view content, unsigned mode);
+
 }  // namespace platform

@@ -26,7 +26,10 @@ QString qtFileFilter(const std::string& filter) {
     for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
         QString patterns = parts[i + 1];
         patterns.replace(u';', u' ');
-        filters << parts[i].trimmed() + " (" + patterns.simplified() + ")";
+        const QString shown = " (" + patterns.simplified() + ")";
+        const QString description = parts[i].trimmed();
+        // Qt reads the patterns from the last parentheses, so these suffice.
+        filters << (description.endsWith(shown) ? description : description + shown);
     }
     return filters.join(";;");
 }
@@ -46,8 +49,9 @@ std::string QtDialogs::inputBox(const std::string& prompt, const std::string& ti
     return ok ? text.toStdString() : std::string();
 }
 
-std::optional<std::string> QtDialogs::openFile(const std::string& filter) {
-    QFileDialog dialog(QApplication::activeWindow(), dialogTitle());
+std::optional<std::string> QtDialogs::openFile(const std::string& filter,
+                                               const std::string& title) {
+    QFileDialog dialog(QApplication::activeWindow(), title.empty() ? dialogTitle() : qs(title));
     dialog.setFileMode(QFileDialog::ExistingFile);  // file and path must exist
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     if (!filter.empty()) dialog.setNameFilter(qtFileFilter(filter));

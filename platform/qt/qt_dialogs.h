@@ -13,11 +13,14 @@ class QtDialogs final : public Dialogs {
     void messageBox(const std::string& text) override;
     std::string inputBox(const std::string& prompt, const std::string& title,
                          const std::string& defaultText = "") override;
-    std::optional<std::string> openFile(const std::string& filter) override;
+    std::optional<std::string> openFile(const std::string& filter,
+                                        const std::string& title = "") override;
 };
 
 // The original filter form "Text files|*.txt|All|*.*" in Qt's form
 // "Text files (*.txt);;All (*.*)"; patterns joined by ';' become blank-separated.
+// A description that already ends in its patterns ("Text (*.txt)|*.txt") is
+// shown as it stands, not with the patterns twice.
 QString qtFileFilter(const std::string& filter);
 
 }  // namespace platform

@@ -14,7 +14,8 @@ std::string SimDialogs::inputBox(const std::string& prompt, const std::string& t
     return nextAnswer().value_or("");
 }
 
-std::optional<std::string> SimDialogs::openFile(const std::string& filter) {
+std::optional<std::string> SimDialogs::openFile(const std::string& filter,
+                                                const std::string& /*title*/) {
     transcript_.event("filedialog " + Transcript::quote(filter));
     const std::optional<std::string> answer = nextAnswer();
     if (!answer || answer->empty()) return std::nullopt;

@@ -27,7 +27,9 @@ class SimDialogs final : public Dialogs {
                          const std::string& defaultText = "") override;
     // The answer as a full path; a file that does not exist cannot be chosen
     // in the real dialog, so it reads as cancelled.
-    std::optional<std::string> openFile(const std::string& filter) override;
+    // The title is no part of the transcript.
+    std::optional<std::string> openFile(const std::string& filter,
+                                        const std::string& title = "") override;
 
   private:
     std::optional<std::string> nextAnswer();

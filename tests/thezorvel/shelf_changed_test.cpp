@@ -1,7 +1,15 @@
 // shelf.ini changed by someone else while TheZorvel runs (a hand edit) is
-// kept aside before the next save replaces it, and the player is told where.
+// kept aside before the next save replaces it, and the player is told where;
+// the copy never takes a name anything holds, and is never seen half made.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <csignal>
+#include <filesystem>
+
+#include "thezorvel/engine/settings_text.h"
 #include "thezorvel/engine/shelf_file.h"
 #include "zorvel_fixture.h"
 
@@ -70,6 +78,46 @@ TEST_F(ShelfChanged, AFileMadeWhereThereWasNoneIsKeptAndOneRemovedIsNot) {
     renameFirstAndSave("Racer 2");
     EXPECT_TRUE(spoken().empty());
     EXPECT_FALSE(folder.exists("shelf.ini.changed2"));
+}
+
+TEST_F(ShelfChanged, ALinkLeadingNowhereTakesItsNameAndIsLeftAlone) {
+    folder.write("shelf.ini", shelfOf("Racer"));
+    launcher.loadshelf(1);
+    const std::filesystem::path link = folder.file("shelf.ini.changed");
+    std::filesystem::create_symlink(folder.file("nowhere"), link);
+    spoken();
+
+    folder.write("shelf.ini", shelfOf("Edited by hand"));
+    renameFirstAndSave("Racer 2");
+    EXPECT_EQ(spoken(), std::vector<std::string>{said("shelf.ini.changed2")});
+    EXPECT_EQ(folder.read("shelf.ini.changed2"), shelfOf("Edited by hand"));
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
+    EXPECT_FALSE(folder.exists("nowhere")) << "nothing is written through the link";
+}
+
+// A copy cut short (here by a file size limit that ends the process, as a
+// crash or a power cut would) leaves no copy that holds a part of the text.
+TEST_F(ShelfChanged, ACopyCutShortLeavesNoTornCopy) {
+    const std::string shelf = folder.write("shelf.ini", shelfOf("Racer"));
+    const std::string text = shelfOf("Edited by hand");
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        const rlimit noCore{0, 0};
+        ::setrlimit(RLIMIT_CORE, &noCore);
+        const rlimit tenBytes{10, 10};
+        ::setrlimit(RLIMIT_FSIZE, &tenBytes);
+        std::signal(SIGXFSZ, SIG_DFL);
+        keepNumberedCopy(shelf, text, "changed");
+        ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ) << "ended half-way";
+    EXPECT_FALSE(folder.exists("shelf.ini.changed"));
+
+    EXPECT_EQ(keepNumberedCopy(shelf, text, "changed"), folder.file("shelf.ini.changed"));
+    EXPECT_EQ(folder.read("shelf.ini.changed"), text);
 }
 
 }  // namespace

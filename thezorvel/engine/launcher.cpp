@@ -107,7 +107,7 @@ bool Launcher::saveshelf() {
         return true;
     } catch (const platform::FileError& e) {
         log.add(std::string("error in saveshelf: ") + e.what());
-        sayit("Your entries could not be saved.");
+        sayit(std::string("Your entries could not be saved: ") + e.what() + ".");
         return false;
     }
 }

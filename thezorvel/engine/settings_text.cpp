@@ -3,14 +3,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cmath>
-#include <cstdio>
-#include <filesystem>
 #include <limits>
 
+#include "platform/core/atomic_save.h"
 #include "platform/core/bounded_read.h"
 #include "platform/core/numbers.h"
-#include "platform/core/plain_file.h"
 
 namespace thezorvel {
 
@@ -61,33 +60,55 @@ unsigned permissionBitsOf(const std::string& path) {
     return st.st_mode & 0777;
 }
 
-// Only a name nobody took meanwhile: a copy made there since stays.
-bool writeNewCopy(const std::string& copy, std::string_view content, unsigned mode) {
-    const platform::PlainFile file =
-        platform::openPlainFileForWriting(copy, platform::WriteOpen::CreateNew, mode);
-    if (!file.opened()) return false;
-    if (platform::writeWholly(file.file.get(), content) && ::fsync(file.file.get()) == 0)
-        return true;
-    std::remove(copy.c_str());
-    return false;
+enum class Name { Free, Taken, Unknown };
+
+// Anything by that name takes it, a link that leads nowhere too: the user
+// may have made it, and a copy written through it would land elsewhere.
+Name nameState(const std::string& name) {
+    struct stat st {};
+    if (::lstat(name.c_str(), &st) == 0) return Name::Taken;
+    return errno == ENOENT ? Name::Free : Name::Unknown;
+}
+
+bool isPlainFile(const std::string& name) {
+    struct stat st {};
+    return ::lstat(name.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+// The first number from `number` on whose name is free; 0 when none is, or
+// when a name cannot be looked at.
+int firstFreeNumber(const std::string& path, std::string_view kind, int number) {
+    for (; number <= kMostCopies; ++number) {
+        const Name state = nameState(copyName(path, kind, number));
+        if (state == Name::Free) return number;
+        if (state == Name::Unknown) return 0;
+    }
+    return 0;
 }
 
 }  // namespace
 
 std::optional<std::string> keepNumberedCopy(const std::string& path, std::string_view content,
                                             std::string_view kind) {
-    std::error_code error;
-    int number = 1;
-    while (number <= kMostCopies && std::filesystem::exists(copyName(path, kind, number), error))
-        ++number;
-    if (error || number > kMostCopies) return std::nullopt;
+    int number = firstFreeNumber(path, kind, 1);
+    if (number == 0) return std::nullopt;
     if (number > 1) {
         const std::string newest = copyName(path, kind, number - 1);
-        if (sameAsCopy(newest, content)) return newest;
+        if (isPlainFile(newest) && sameAsCopy(newest, content)) return newest;
     }
-    const std::string copy = copyName(path, kind, number);
-    if (!writeNewCopy(copy, content, permissionBitsOf(path))) return std::nullopt;
-    return copy;
+    const unsigned mode = permissionBitsOf(path);
+    // Written whole before it takes its name, so a crash leaves no torn copy;
+    // a name someone took meanwhile is left to them.
+    while (number != 0) {
+        const std::string copy = copyName(path, kind, number);
+        try {
+            if (platform::saveNewFileAtomically(copy, content, mode)) return copy;
+        } catch (const platform::FileError&) {
+            return std::nullopt;
+        }
+        number = firstFreeNumber(path, kind, number + 1);
+    }
+    return std::nullopt;
 }
 
 }  // namespace thezorvel

@@ -30,9 +30,11 @@ std::optional<int> wholeNumber(std::string_view line);
 // to write over, beside it, so nothing the user could still recover is lost:
 // at PATH.KIND, or PATH.KIND2, PATH.KIND3, ... the first name not taken,
 // since each copy may hold entries no other holds. Content the same as the
-// newest such copy is not kept again. The copy is written from `content` and
-// takes the file's permission bits. Never throws; gives the copy's path, or
-// nothing when no copy could be made.
+// newest such copy is not kept again. Anything by a name takes it, a link
+// that leads nowhere too. The copy is written from `content` as a save is
+// (whole on the disk before it takes its name, so a crash never leaves a part
+// of it) and takes the file's permission bits. Never throws; gives the copy's
+// path, or nothing when no copy could be made.
 std::optional<std::string> keepNumberedCopy(const std::string& path, std::string_view content,
                                             std::string_view kind);
 

@@ -20,6 +20,11 @@ constexpr const char* kShelfPrompt = "Which shelf would you like to place this e
 constexpr const char* kProgramFilter = "All Files (*)|*|Application (*.exe)|*.exe";
 constexpr const char* kMp3Filter = "MP3 music file (*.mp3)|*.mp3|All Files (*.*)|*.*";
 constexpr const char* kWavFilter = "WAV sound file (*.wav)|*.wav|All Files (*.*)|*.*";
+// A dialog's title is the first thing a screen reader says of it: what the
+// file is chosen for, in the words of the box it fills.
+constexpr const char* kProgramTitle = "Choose the program to start";
+constexpr const char* kMp3Title = "Choose the MP3 that plays when the program is selected";
+constexpr const char* kWavTitle = "Choose the Wav played when the program is launched";
 
 bool placeholderMode(int speechmode) {
     return speechmode == kModeNvda || speechmode == kModeJaws;
@@ -269,21 +274,21 @@ void EditorHandlers::keyToFocusedControl(int KeyCode, int Shift, bool press) {
 
 // --- the controls' handlers ---
 
-void EditorHandlers::browse(QLineEdit* box, const char* filter) {
-    const std::optional<std::string> file = z_.services().dialogs.openFile(filter);
+void EditorHandlers::browse(QLineEdit* box, const char* filter, const char* title) {
+    const std::optional<std::string> file = z_.services().dialogs.openFile(filter, title);
     if (file && !file->empty()) EntryEditor::setText(box, *file);
 }
 
 void EditorHandlers::Command1_Click() {
-    browse(f_.Text2, kProgramFilter);
+    browse(f_.Text2, kProgramFilter, kProgramTitle);
 }
 
 void EditorHandlers::Command2_Click() {
-    browse(f_.Text4, kMp3Filter);
+    browse(f_.Text4, kMp3Filter, kMp3Title);
 }
 
 void EditorHandlers::Command3_Click() {
-    browse(f_.Text5, kWavFilter);
+    browse(f_.Text5, kWavFilter, kWavTitle);
 }
 
 void EditorHandlers::Command5_Click() {
@@ -360,15 +365,16 @@ bool EditorHandlers::List1_KeyDown(int KeyCode, int Shift) {
     }
     if (KeyCode != kEnter && KeyCode != kDelete) return false;
     EntryStore& store = z_.store;
-    const int highlighted = highlightedSlot();
-    if (KeyCode == kDelete && Shift != platform::NoShift) {
-        // Shift alone removes, and only the entry the user has highlighted.
-        if (Shift == platform::ShiftKey && highlighted != 0) removeHighlighted(highlighted);
-        return true;
-    }
-    if (highlighted != 0) store.selected = highlighted;
+    // With Ctrl or Alt held, Delete does nothing at all.
+    const bool removing = KeyCode == kDelete && Shift != platform::NoShift;
+    if (removing && Shift != platform::ShiftKey) return true;
+    // With no row highlighted (the list was just redrawn), the keys act on
+    // the selected entry: the one Delete's hint named.
+    if (const int highlighted = highlightedSlot(); highlighted != 0) store.selected = highlighted;
     if (!store.inUse(store.selected)) return true;
-    if (KeyCode == kEnter) {
+    if (removing) {
+        removeSelected();
+    } else if (KeyCode == kEnter) {
         loadEntry(store.selected);
     } else {
         z_.sayit("Hold Shift and press Delete to remove entry " + store.entryname[store.selected] +
@@ -385,9 +391,9 @@ int EditorHandlers::highlightedSlot() const {
     return row + 1;
 }
 
-void EditorHandlers::removeHighlighted(int slot) {
+void EditorHandlers::removeSelected() {
     EntryStore& store = z_.store;
-    store.selected = slot;
+    const int slot = store.selected;
     const std::optional<std::string> name = removeEntry(store, slot);
     if (!name) return;
     target_.removed(slot);

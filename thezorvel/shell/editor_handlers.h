@@ -80,10 +80,10 @@ class EditorHandlers : public QObject, public EditorOpening {
 
     // --- editing ---
     void showWithList(const std::string& spoken);
-    void browse(QLineEdit* box, const char* filter);
+    void browse(QLineEdit* box, const char* filter, const char* title);
     void loadEntry(int slot);
     void resetForNewEntry();
-    void removeHighlighted(int slot);
+    void removeSelected();
     int highlightedSlot() const;
     void sayCheck(const QCheckBox* check, const char* ticked, const char* cleared);
     QWidget* boxOf(EditorBox box) const;

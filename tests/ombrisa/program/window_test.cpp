@@ -44,7 +44,9 @@ class Boxes : public Dialogs {
     std::string inputBox(const std::string&, const std::string&, const std::string&) override {
         return "";
     }
-    std::optional<std::string> openFile(const std::string&) override { return std::nullopt; }
+    std::optional<std::string> openFile(const std::string&, const std::string&) override {
+        return std::nullopt;
+    }
 };
 class Caption : public WindowServices {
   public:

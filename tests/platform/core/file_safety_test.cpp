@@ -1,4 +1,5 @@
-// Saving whole files without harming others or their rights, and reading
+// Saving whole files without harming others or their rights (and, for a new
+// file, without taking a name anything holds), and reading
 // outside files only after looking at them.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -144,6 +145,27 @@ TEST_F(AtomicSave, TheTextWriterSavesThroughIt) {
     EXPECT_EQ(read("save"), "new\r\n");
     EXPECT_EQ(mode("save"), 0640u);
     EXPECT_EQ(read("save.tmp"), "a saved game of its own");
+}
+
+TEST_F(AtomicSave, ANewFileIsMadeOnlyWhereNothingHasItsName) {
+    const Umask mask(022);
+    write("file", "kept");
+    fs::create_directory(file("folder"));
+    fs::create_symlink(file("nowhere"), file("dangling"));
+    for (const char* taken : {"file", "folder", "dangling"})
+        EXPECT_FALSE(saveNewFileAtomically(file(taken), "new", 0666)) << taken;
+    EXPECT_EQ(read("file"), "kept");
+    EXPECT_TRUE(fs::is_symlink(file("dangling")));
+    EXPECT_FALSE(fs::exists(file("nowhere"))) << "nothing is written through a link";
+
+    EXPECT_TRUE(saveNewFileAtomically(file("copy"), "new", 0640));
+    EXPECT_EQ(read("copy"), "new");
+    EXPECT_EQ(mode("copy"), 0640u);
+    EXPECT_TRUE(saveNewFileAtomically(file("open"), "x", 0666));
+    EXPECT_EQ(mode("open"), 0644u) << "less the umask";
+    EXPECT_EQ(names(), (std::vector<std::string>{"copy", "dangling", "file", "folder", "open"}))
+        << "no temporary stays";
+    EXPECT_THROW(saveNewFileAtomically(file("no folder/x"), "new", 0666), FileError);
 }
 
 using BoundedRead = Folder;

@@ -21,6 +21,17 @@ TEST(QtFileFilter, OriginalFormBecomesQtForm) {
     EXPECT_EQ(qtFileFilter(""), "");
 }
 
+// Qt shows a filter as it is given: patterns the description already ends in
+// are not added a second time.
+TEST(QtFileFilter, ADescriptionEndingInItsPatternsShowsThemOnce) {
+    EXPECT_EQ(qtFileFilter("All Files (*)|*|Application (*.exe)|*.exe"),
+              "All Files (*);;Application (*.exe)");
+    EXPECT_EQ(qtFileFilter("Music (*.mp3; *.wav)|*.mp3;*.wav"),
+              "Music (*.mp3; *.wav) (*.mp3 *.wav)")
+        << "patterns written otherwise are given as Qt reads them";
+    EXPECT_EQ(qtFileFilter("Sound (mono)|*.wav"), "Sound (mono) (*.wav)");
+}
+
 // Answers the modal dialog that is about to open, once it is up.
 void whenOpen(std::function<void(QDialog&)> answer) {
     QTimer::singleShot(0, [answer] {
@@ -63,6 +74,12 @@ TEST_F(QtDialogsTest, OpenFileGivesAnExistingFileOrNothing) {
         static_cast<QDialog&>(files).accept();
     });
     EXPECT_EQ(dialogs.openFile("Text|*.txt"), file.string());
+
+    whenOpen([](QDialog& d) {
+        EXPECT_EQ(d.windowTitle(), "Choose the text");
+        d.reject();
+    });
+    EXPECT_EQ(dialogs.openFile("Text|*.txt", "Choose the text"), std::nullopt);
 
     whenOpen([](QDialog& d) { d.reject(); });
     EXPECT_EQ(dialogs.openFile("Text|*.txt"), std::nullopt);

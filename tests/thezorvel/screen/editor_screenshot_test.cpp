@@ -2,20 +2,26 @@
 // at the window's own size and larger, no two controls overlap, each is at
 // least as high as it asks to be, the list shows several rows, and the
 // window's spoken text is not drawn under the panel; and every control Tab
-// reaches shows that it holds the focus. Each screenshot is kept in the
-// build folder (editor_<width>x<height>.png, editor_focus_<control>.png) for
-// a look by eye.
+// reaches shows that it holds the focus; and the real browse dialog says
+// what it is for and names each file type once. Each screenshot is kept in
+// the build folder (editor_<width>x<height>.png, editor_focus_<control>.png,
+// browse_program.png) for a look by eye.
 #include <QApplication>
+#include <QComboBox>
 #include <QElapsedTimer>
+#include <QFileDialog>
 #include <QImage>
 #include <QKeyEvent>
 #include <QLayoutItem>
 #include <QScreen>
+#include <QTimer>
 #include <QWindow>
 #include <string>
 #include <vector>
 
+#include "platform/qt/qt_dialogs.h"
 #include "platform/qt_app.h"
+#include "thezorvel/shell/entry_editor.h"
 #include "thezorvel/shell/zorvel_window.h"
 #include "thezorvel/zorvel_fixture.h"
 
@@ -32,8 +38,9 @@ class EditorScreen : public platform::test::WithQtApp, public zorvel_test::Zorve
 
     // Opens the editor on the selected entry in a window of the given size,
     // and takes the screenshot once the server shows it.
-    QImage openAt(QSize size) {
-        zorvel = std::make_unique<ZorvelWindow>(platform);
+    QImage openAt(QSize size) { return openAt(size, platform); }
+    QImage openAt(QSize size, platform::Platform& services) {
+        zorvel = std::make_unique<ZorvelWindow>(services);
         zorvel->deliverLoad();
         events();
         zorvel->show();
@@ -86,6 +93,10 @@ class EditorScreen : public platform::test::WithQtApp, public zorvel_test::Zorve
         return QRect(control->mapTo(zorvel.get(), QPoint(0, 0)), control->size());
     }
 
+    // The fixture's stand-ins, but for the real dialogs.
+    platform::QtDialogs realDialogs;
+    platform::Platform withRealDialogs{scheduler,   sound,   voices,  screenReader, keys,  internet,
+                                       realDialogs, pointer, process, window,       random};
     std::unique_ptr<ZorvelWindow> zorvel;
 };
 
@@ -150,6 +161,35 @@ TEST_F(EditorScreen, EveryControlTabReachesShowsTheFocus) {
         EXPECT_NE(shots[k].copy(around), shots[k + 1].copy(around))
             << order[k]->objectName().toStdString() << " looks the same with and without the focus";
     }
+}
+
+TEST_F(EditorScreen, TheProgramDialogSaysWhatItIsForAndNamesEachFileTypeOnce) {
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        GTEST_SKIP() << "needs an X server (runs under xvfb-run)";
+    openAt(QSize(1024, 700), withRealDialogs);
+    QString title;
+    QStringList filters, shownTypes;
+    // The dialog is modal: it is looked at, and cancelled, from inside.
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        QElapsedTimer clock;
+        clock.start();
+        while (clock.elapsed() < 1000) QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        QGuiApplication::primaryScreen()->grabWindow(dialog->winId()).save("browse_program.png");
+        title = dialog->windowTitle();
+        filters = dialog->nameFilters();
+        if (const auto* types = dialog->findChild<QComboBox*>("fileTypeCombo")) {
+            for (int i = 0; i < types->count(); ++i) shownTypes << types->itemText(i);
+        }
+        dialog->reject();
+    });
+    zorvel->editor().Command1->click();
+    EXPECT_EQ(title.toStdString(), "Choose the program to start");
+    const QStringList types{"All Files (*)", "Application (*.exe)"};
+    EXPECT_EQ(filters, types);
+    EXPECT_EQ(shownTypes, types) << "the types as the dialog shows them";
+    EXPECT_EQ(EntryEditor::text(zorvel->editor().Text2), "/bin/Alpha") << "cancelled: unchanged";
 }
 
 }  // namespace

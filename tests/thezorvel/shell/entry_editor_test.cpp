@@ -217,19 +217,16 @@ TEST_F(Editor, SetShelfTakesAWholeShelfOrSaysCanceled) {
     EXPECT_EQ(events("inputbox").size(), 0u) << "printed with the speech above";
 }
 
-TEST_F(Editor, ShiftDeleteRemovesTheHighlightedEntryOnly) {
+TEST_F(Editor, ShiftDeleteRemovesTheHighlightedEntry) {
     start();
     press(kSpace, ShiftKey);
     EXPECT_EQ(f().List1->currentRow(), 0) << "the selected entry's row is highlighted";
-    f().List1->setCurrentRow(-1);
     f().List1->setFocus();
-    events();
-    press(kDelete, ShiftKey);
-    press(kDelete, ShiftKey | CtrlKey);
-    EXPECT_EQ(store().entrycount, 5) << "nothing highlighted, or Ctrl held: nothing removed";
     highlight(3);
     press(kDelete, ShiftKey | CtrlKey);
-    EXPECT_EQ(store().entrycount, 5);
+    press(kDelete, ShiftKey | AltKey);
+    EXPECT_EQ(store().entrycount, 5) << "Ctrl or Alt held: nothing removed";
+    events();
     press(kDelete, ShiftKey);
     EXPECT_EQ(store().entrycount, 4);
     EXPECT_EQ(listLine(store(), 3), "Delta (4) /bin/Delta ");
@@ -240,6 +237,44 @@ TEST_F(Editor, ShiftDeleteRemovesTheHighlightedEntryOnly) {
     EXPECT_EQ(spoken(), (std::vector<std::string>{"Entry Gamma has been deleted."}));
     EXPECT_EQ(folder.read("shelf.ini").substr(0, 5), " 4 \r\n");
     EXPECT_EQ(f().List1->count(), 4);
+}
+
+// A save or a removal redraws the list with no row highlighted: Delete then
+// names the selected entry, and Shift+Delete removes that one.
+TEST_F(Editor, WithNothingHighlightedDeleteKeysActOnTheSelectedEntry) {
+    start();
+    press(kSpace, ShiftKey);
+    f().List1->setFocus();
+    highlight(3);
+    press(kDelete);
+    EXPECT_EQ(store().selected, 3);
+    f().List1->setCurrentRow(-1);
+    events();
+    press(kDelete, ShiftKey | CtrlKey);
+    EXPECT_EQ(store().entrycount, 5) << "Ctrl held: nothing removed";
+    press(kDelete);
+    press(kDelete, ShiftKey);
+    EXPECT_EQ(spoken(), (std::vector<std::string>{
+                            "Hold Shift and press Delete to remove entry Gamma from your Zorvel.",
+                            "Entry Gamma has been deleted."}));
+    EXPECT_EQ(store().entrycount, 4);
+    EXPECT_EQ(store().entryname[3], "Delta");
+    EXPECT_EQ(f().List1->count(), 4);
+}
+
+TEST_F(Editor, ShiftDeleteWithNoEntryLeftRemovesNothing) {
+    writeShelf(" 1 \r\n" + entryLines("Solo", 1, ""));
+    start();
+    press(kSpace, ShiftKey);
+    f().List1->setFocus();
+    press(kDelete, ShiftKey);
+    f().List1->setCurrentRow(-1);
+    events();
+    press(kDelete, ShiftKey);
+    press(kDelete);
+    EXPECT_EQ(store().entrycount, 0);
+    EXPECT_EQ(store().selected, 0);
+    EXPECT_TRUE(spoken().empty()) << "an empty store: nothing to name or remove";
 }
 
 TEST_F(Editor, ListRowsStandForSlotsByPositionEvenWhenTheirLinesAreAlike) {

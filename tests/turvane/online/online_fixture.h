@@ -39,7 +39,9 @@ class AnsweringDialogs : public platform::Dialogs {
         answers.pop_front();
         return answer;
     }
-    std::optional<std::string> openFile(const std::string&) override { return std::nullopt; }
+    std::optional<std::string> openFile(const std::string&, const std::string&) override {
+        return std::nullopt;
+    }
 };
 
 // A finished game and its report, on the scheduler and internet given.

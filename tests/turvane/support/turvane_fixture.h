@@ -79,7 +79,9 @@ class LoggingDialogs : public platform::Dialogs {
     std::string inputBox(const std::string&, const std::string&, const std::string&) override {
         return "";
     }
-    std::optional<std::string> openFile(const std::string&) override { return std::nullopt; }
+    std::optional<std::string> openFile(const std::string&, const std::string&) override {
+        return std::nullopt;
+    }
 };
 
 // What was said through the screen reader, as "engine text"; `isReady`
