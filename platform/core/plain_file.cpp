@@ -37,6 +37,8 @@ std::string fileErrorReason(int error) {
             return "the disk could not read it";
         case ELOOP:
             return "it is a symbolic link";
+        case EMLINK:
+            return "it is a hard link: the file has another name too";
         // Opening a pipe nobody reads, or a socket, without waiting.
         case ENXIO:
             return "it is not a plain file";
@@ -71,12 +73,17 @@ PlainFile refused(int error) {
     return refused(error, fileErrorReason(error));
 }
 
-// Anything but a plain file is let go before a byte of it is used.
-PlainFile keepIfPlain(FileHandle file) {
+enum class Use { Reading, Writing };
+
+// Anything but a plain file is let go before a byte of it is used. A file
+// to be written must also have this one name: through a hard link, emptying
+// or adding to "our" log would change the file under its other name too.
+PlainFile keepIfPlain(FileHandle file, Use use) {
     struct stat st {};
     if (::fstat(file.get(), &st) != 0) return refused(errno);
     if (S_ISDIR(st.st_mode)) return refused(EISDIR);
     if (!S_ISREG(st.st_mode)) return refused(EINVAL, "it is not a plain file");
+    if (use == Use::Writing && st.st_nlink > 1) return refused(EMLINK);
     PlainFile result;
     result.file = std::move(file);
     result.size = static_cast<std::uint64_t>(st.st_size);
@@ -102,7 +109,7 @@ PlainFile openPlainFileForReading(const std::string& path) {
     // Not blocking: opening a pipe waits for a writer otherwise.
     FileHandle file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
     if (!file) return refused(errno);
-    return keepIfPlain(std::move(file));
+    return keepIfPlain(std::move(file), Use::Reading);
 }
 
 PlainFile openPlainFileForWriting(const std::string& path, WriteOpen how, unsigned createMode) {
@@ -111,7 +118,7 @@ PlainFile openPlainFileForWriting(const std::string& path, WriteOpen how, unsign
                            O_WRONLY | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW | writeFlags(how),
                            static_cast<mode_t>(createMode)));
     if (!file) return refused(errno);
-    PlainFile result = keepIfPlain(std::move(file));
+    PlainFile result = keepIfPlain(std::move(file), Use::Writing);
     if (!result.opened()) return result;
     const int fd = result.file.get();
     const int flags = ::fcntl(fd, F_GETFL);

@@ -1,8 +1,9 @@
 // Opening a file by name when only a plain file will do. Whatever else a
 // player's folder holds under that name (a pipe, a device, a folder, a
 // socket) is refused at once instead of being waited on or read forever, and
-// a file opened for writing is never reached through a symbolic link, which
-// could lead our writes to any file the player may write.
+// a file opened for writing is never reached through a symbolic link or a
+// hard link, either of which could lead our writes to any file the player
+// may write.
 #pragma once
 
 #include <cerrno>
@@ -42,8 +43,8 @@ struct PlainFile {
     bool missing() const { return error == ENOENT; }
 };
 
-// For reading. A symbolic link is followed: it harms nothing to read through
-// one, and a sound folder may well be a link.
+// For reading. A symbolic link is followed and a hard link taken: it harms
+// nothing to read through either, and a sound folder may well be a link.
 PlainFile openPlainFileForReading(const std::string& path);
 
 enum class WriteOpen {
@@ -53,8 +54,9 @@ enum class WriteOpen {
 };
 
 // For writing. The file is created with `createMode` less the umask when the
-// way asks for it; a symbolic link in its place is refused, and the file is
-// emptied only once it is known to be a plain one. The descriptor blocks as
+// way asks for it; a symbolic link in its place is refused, as is a file
+// with more than one name (error EMLINK), and the file is emptied only once
+// it is known to be a plain one with this name alone. The descriptor blocks as
 // usual afterwards.
 PlainFile openPlainFileForWriting(const std::string& path, WriteOpen how,
                                   unsigned createMode = 0666);

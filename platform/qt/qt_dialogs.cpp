@@ -42,11 +42,18 @@ void QtDialogs::messageBox(const std::string& text) {
 
 std::string QtDialogs::inputBox(const std::string& prompt, const std::string& title,
                                 const std::string& defaultText) {
+    return inputBoxOrCancel(prompt, title, defaultText).value_or("");
+}
+
+std::optional<std::string> QtDialogs::inputBoxOrCancel(const std::string& prompt,
+                                                       const std::string& title,
+                                                       const std::string& defaultText) {
     bool ok = false;
     const QString shownTitle = title.empty() ? dialogTitle() : qs(title);
     const QString text = QInputDialog::getText(QApplication::activeWindow(), shownTitle, qs(prompt),
                                                QLineEdit::Normal, qs(defaultText), &ok);
-    return ok ? text.toStdString() : std::string();
+    if (!ok) return std::nullopt;
+    return text.toStdString();
 }
 
 std::optional<std::string> QtDialogs::openFile(const std::string& filter,

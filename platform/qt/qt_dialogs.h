@@ -13,6 +13,8 @@ class QtDialogs final : public Dialogs {
     void messageBox(const std::string& text) override;
     std::string inputBox(const std::string& prompt, const std::string& title,
                          const std::string& defaultText = "") override;
+    std::optional<std::string> inputBoxOrCancel(const std::string& prompt, const std::string& title,
+                                                const std::string& defaultText = "") override;
     std::optional<std::string> openFile(const std::string& filter,
                                         const std::string& title = "") override;
 };

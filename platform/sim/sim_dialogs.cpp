@@ -9,9 +9,15 @@ void SimDialogs::messageBox(const std::string& text) {
 }
 
 std::string SimDialogs::inputBox(const std::string& prompt, const std::string& title,
-                                 const std::string& /*defaultText*/) {
+                                 const std::string& defaultText) {
+    return inputBoxOrCancel(prompt, title, defaultText).value_or("");
+}
+
+std::optional<std::string> SimDialogs::inputBoxOrCancel(const std::string& prompt,
+                                                        const std::string& title,
+                                                        const std::string& /*defaultText*/) {
     transcript_.event("inputbox " + Transcript::quote(prompt) + ' ' + Transcript::quote(title));
-    return nextAnswer().value_or("");
+    return nextAnswer();
 }
 
 std::optional<std::string> SimDialogs::openFile(const std::string& filter,

@@ -25,6 +25,10 @@ class SimDialogs final : public Dialogs {
     void messageBox(const std::string& text) override;
     std::string inputBox(const std::string& prompt, const std::string& title,
                          const std::string& defaultText = "") override;
+    // An answer queued empty is an empty Enter; answer-cancel, or no answer
+    // queued, is Cancel.
+    std::optional<std::string> inputBoxOrCancel(const std::string& prompt, const std::string& title,
+                                                const std::string& defaultText = "") override;
     // The answer as a full path; a file that does not exist cannot be chosen
     // in the real dialog, so it reads as cancelled.
     // The title is no part of the transcript.

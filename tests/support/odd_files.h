@@ -1,7 +1,9 @@
 // What a player's folder can hold under a file's name besides a plain file:
 // a pipe (with or without a program at its other end), a folder, a device, a
-// symbolic link to a plain file and one that leads nowhere. Each is made at
-// a given path, and whatever it needs kept open lives as long as it does.
+// symbolic link to a plain file, one that leads nowhere, and a hard link (a
+// plain file in every way but one: another name leads to it too). Each is
+// made at a given path, and whatever it needs kept open lives as long as it
+// does.
 #pragma once
 
 #include <fcntl.h>
@@ -16,7 +18,7 @@
 
 namespace test_support {
 
-enum class OddFile { Pipe, PipeWithReader, Folder, Device, LinkToFile, DanglingLink };
+enum class OddFile { Pipe, PipeWithReader, Folder, Device, LinkToFile, DanglingLink, HardLink };
 
 inline const char* nameOf(OddFile odd) {
     switch (odd) {
@@ -32,13 +34,15 @@ inline const char* nameOf(OddFile odd) {
             return "a link to a file";
         case OddFile::DanglingLink:
             return "a link to nothing";
+        case OddFile::HardLink:
+            return "a second name of a file";
     }
     return "";
 }
 
 inline std::vector<OddFile> allOddFiles() {
-    return {OddFile::Pipe,   OddFile::PipeWithReader, OddFile::Folder,
-            OddFile::Device, OddFile::LinkToFile,     OddFile::DanglingLink};
+    return {OddFile::Pipe,       OddFile::PipeWithReader, OddFile::Folder,  OddFile::Device,
+            OddFile::LinkToFile, OddFile::DanglingLink,   OddFile::HardLink};
 }
 
 // The device every system has that never ends when read.
@@ -46,8 +50,9 @@ inline constexpr const char* kEndlessDevice = "/dev/zero";
 
 class OddFileAt {
   public:
-    // `linked` is the plain file a link leads to (made beside `path`, with
-    // `linkedContent`); a link to nothing leads to a name beside `path`.
+    // `linked` is the plain file a link leads to, or a hard link's other name
+    // (made beside `path`, with `linkedContent`); a link to nothing leads to a
+    // name beside `path`.
     OddFileAt(const std::string& path, OddFile odd, const std::string& linkedContent = "kept")
         : path_(path), linked_(path + ".linked") {
         namespace fs = std::filesystem;
@@ -73,6 +78,10 @@ class OddFileAt {
                 break;
             case OddFile::DanglingLink:
                 fs::create_symlink(linked_, path);
+                break;
+            case OddFile::HardLink:
+                std::ofstream(linked_, std::ios::binary) << linkedContent;
+                fs::create_hard_link(linked_, path);
                 break;
         }
     }

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "platform/core/bounded_read.h"
+#include "platform/core/byte_order_mark.h"
 #include "turvane/engine/path_walk.h"
 
 namespace turvane {
@@ -87,7 +88,8 @@ std::string checkMap(const MapData& m) {
 }  // namespace
 
 MapRead readMapValues(std::string_view text) {
-    WholeNumbers numbers(text);
+    // A map made in an editor that marks its files as UTF-8 is the same map.
+    WholeNumbers numbers(platform::withoutByteOrderMark(text));
     MapData m;
     m.width = numbers.next();
     m.height = numbers.next();

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "platform/core/bounded_read.h"
+#include "platform/core/byte_order_mark.h"
 #include "platform/core/textfile.h"
 #include "turvane/engine/game_over.h"
 #include "turvane/engine/new_game.h"
@@ -103,8 +104,11 @@ constexpr double kCheckRelativeTolerance = 1e-13;
 // One value per line; blanks around it ignored, an empty line reads 0.
 class SlotLines {
   public:
+    // A slot saved again by an editor that marks its files as UTF-8 reads
+    // as it was written.
     explicit SlotLines(std::string_view text)
-        : reader_(platform::TextFileReader::fromText(std::string(text))) {}
+        : reader_(platform::TextFileReader::fromText(
+              std::string(platform::withoutByteOrderMark(text)))) {}
 
     bool atEnd() const { return reader_.eof(); }
     const std::string& error() const { return error_; }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 #include <string_view>
 
 #include "common/spoken_numbers.h"
@@ -77,7 +78,31 @@ int TopTenOnline::grabhighscorelist(TopTenList& list) {
     } catch (const platform::NetError&) {
         return 0;
     }
-    return readTopTenList(reply, list);
+    const int ok2 = readTopTenList(reply, list);
+    if (ok2 == 1) fillList3(list);
+    return ok2;
+}
+
+// Each place as three items (id, score, name), then a closing "----".
+void TopTenOnline::fillList3(const TopTenList& list) {
+    List3.clear();
+    for (int place = 1; place <= kTopTenPlaces; ++place) {
+        List3.push_back(list.hsids[place]);
+        List3.push_back(platform::numberText(list.hsscores[place]));
+        List3.push_back(list.hsnames[place]);
+    }
+    List3.push_back("----");
+}
+
+void TopTenOnline::Command1_Click() {}
+
+// Fetches whatever list the list-file name names at the moment.
+void TopTenOnline::Command2_Click() {
+    grabhighscorelist(list_);
+}
+
+void TopTenOnline::Command3_Click() {
+    posthighscorelist();
 }
 
 void TopTenOnline::howdIdo() {
@@ -108,26 +133,32 @@ void TopTenOnline::howdIdo() {
     phrases.say("placewithscoreof.wav", 20);
     common::saynumber(phrases, game.score, state_.scratch.numberhold);
     phrases.say("points.wav", 6);
-    const std::string name = askName();
-    // A cancelled box (or an empty answer) is the player's way out of the
-    // prompt: the list stays as fetched and nothing is sent.
-    if (name.empty()) {
+    const std::optional<std::string> name = askName();
+    // Cancel is the player's way out of the prompt: the list stays as
+    // fetched and nothing is sent.
+    if (!name) {
         speak(newVoice().get(), "Your score was not sent.");
         return;
     }
     enterPlace(list_, place, gameid, game.score);
-    list_.hsnames[place] = name;
+    list_.hsnames[place] = *name;
     posthighscorelist();
 }
 
-// The queued report is heard out before the prompt; "" when the box is
-// cancelled or confirmed empty.
-std::string TopTenOnline::askName() {
-    const std::unique_ptr<platform::Voice> voice = newVoice();
-    wait_.hold(kNamePromptWaitSeconds);
-    Beep();
-    speak(voice.get(), "Please type your name and press enter");
-    return listName(platform_.dialogs.inputBox("Enter your name", "High score"));
+// The queued report is heard out before each prompt. An empty answer asks
+// again; nothing when the box is cancelled.
+std::optional<std::string> TopTenOnline::askName() {
+    for (;;) {
+        const std::unique_ptr<platform::Voice> voice = newVoice();
+        wait_.hold(kNamePromptWaitSeconds);
+        Beep();
+        speak(voice.get(), "Please type your name and press enter");
+        const std::optional<std::string> typed =
+            platform_.dialogs.inputBoxOrCancel("Enter your name", "High score");
+        if (!typed) return std::nullopt;
+        std::string name = listName(*typed);
+        if (!name.empty()) return name;
+    }
 }
 
 // With no voice to be had the sentence goes to the screen reader, so the

@@ -7,7 +7,9 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "common/blocking_wait.h"
 #include "platform/api/platform.h"
@@ -66,13 +68,25 @@ class TopTenOnline final : public TopTenFetch, public EndOfGameReport {
     // Shows a transfer state; the error state in a message box.
     void Inet1_StateChanged(int State);
 
+    // The developer's hidden buttons, which nothing in the game shows:
+    // Command1 does nothing, "dl" fetches the list named by hsfile, "ul"
+    // uploads the list in memory.
+    void Command1_Click();
+    void Command2_Click();
+    void Command3_Click();
+
     // The caption of the hidden label that shows the transfer state.
     const std::string& lblRESPONSE() const { return lblRESPONSE_; }
+
+    // The hidden list box that holds a copy of the last list fetched: id,
+    // score and name of places 1 to 10, then "----".
+    std::vector<std::string> List3;
     std::string scratchFile() const { return folder_ + "/" + kTopTenScratchFile; }
 
   private:
     // The report's steps.
-    std::string askName();
+    std::optional<std::string> askName();
+    void fillList3(const TopTenList& list);
     // The upload's steps. Each returns false once a command has failed or
     // outlived its time: the failure has been shown and the upload stops.
     bool uploadit(const platform::FtpAccount& account, const std::string& tempm3);

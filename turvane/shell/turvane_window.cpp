@@ -35,6 +35,21 @@ TurvaneWindow::TurvaneWindow(platform::Platform& platform)
     setWindowState(windowState() | Qt::WindowFullScreen);
     setCursor(Qt::BlankCursor);
     shell_.drawscreen = [this] { drawscreen(); };
+    Command1 = hiddenButton("Command1", "Command1", &TopTenOnline::Command1_Click);
+    Command2 = hiddenButton("Command2", "dl", &TopTenOnline::Command2_Click);
+    Command3 = hiddenButton("Command3", "ul", &TopTenOnline::Command3_Click);
+}
+
+QPushButton* TurvaneWindow::hiddenButton(const char* name, const char* caption,
+                                         void (TopTenOnline::*click)()) {
+    auto* button = new QPushButton(QString::fromUtf8(caption), this);
+    button->setObjectName(QString::fromUtf8(name));
+    button->setFocusPolicy(Qt::NoFocus);
+    button->hide();
+    QObject::connect(button, &QPushButton::clicked, this, [this, click] {
+        shell_.platform.scheduler.runHandler([this, click] { (shell_.topTen.*click)(); });
+    });
+    return button;
 }
 
 void TurvaneWindow::Form_Load() {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QImage>
+#include <QPushButton>
 #include <memory>
 
 #include "platform/api/platform.h"
@@ -28,7 +29,14 @@ class TurvaneWindow : public platform::ProgramWindow {
 
     Shell& shell() { return shell_; }
 
+    // The developer's test buttons: hidden, never focused, reached by no
+    // key or click of a player.
+    QPushButton* Command1;
+    QPushButton* Command2;  // "dl"
+    QPushButton* Command3;  // "ul"
+
   private:
+    QPushButton* hiddenButton(const char* name, const char* caption, void (TopTenOnline::*click)());
     // The map view, painted into a picture that lasts from one redraw to the
     // next (the view fills every tile again rather than clearing).
     void drawscreen();

@@ -140,11 +140,14 @@ std::optional<std::string> versionText(std::string_view reply) {
         if (c == '\n') break;
         if (c != '\r') text += c;
     }
+    // Blanks only decide whether the line is a version at all; the text
+    // compared keeps them, so "0.93 " is another version than 0.93.
     const std::size_t first = text.find_first_not_of(" \t");
     if (first == std::string::npos) return std::nullopt;
-    text = text.substr(first, text.find_last_not_of(" \t") - first + 1);
-    const bool digitsAndPoints = text.find_first_not_of("0123456789.") == std::string::npos &&
-                                 text.find_first_of("0123456789") != std::string::npos;
+    const std::string_view number =
+        std::string_view(text).substr(first, text.find_last_not_of(" \t") - first + 1);
+    const bool digitsAndPoints = number.find_first_not_of("0123456789.") == std::string::npos &&
+                                 number.find_first_of("0123456789") != std::string::npos;
     if (!digitsAndPoints) return std::nullopt;
     return text;
 }

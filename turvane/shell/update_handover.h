@@ -24,10 +24,10 @@ void swapInNewerUpdater(Shell& shell);
 // the main menu.
 void checkVersionOnline(Shell& shell);
 
-// The version in a version file's reply: its first line, carriage returns
-// dropped, without a UTF-8 byte-order mark and the blanks around it. Nothing
-// when that is not digits and points, so that a login page or a file of
-// another kind never counts as a newer version.
+// The version in a version file's reply: its first line as it stands (blanks
+// kept), carriage returns and a UTF-8 byte-order mark dropped. Nothing when
+// the line, blanks aside, is not digits and points, so that an empty reply,
+// a login page or a file of another kind never counts as a newer version.
 std::optional<std::string> versionText(std::string_view reply);
 
 }  // namespace turvane

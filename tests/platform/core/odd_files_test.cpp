@@ -1,6 +1,7 @@
 // Every opener of a file by name takes a plain file only: a pipe, a device or
 // a folder in its place is refused at once, never waited on or read forever,
-// and nothing is written through a symbolic link.
+// and nothing is written through a symbolic link or a hard link. Reading
+// through either is harmless, and is allowed.
 #include "tests/support/odd_files.h"
 
 #include <gtest/gtest.h>
@@ -37,7 +38,7 @@ TEST_F(OddFiles, ReadersTakeAPlainFileOrAFileALinkLeadsTo) {
     const std::string path = folder_.path("odd");
     for (const OddFile odd : test_support::allOddFiles()) {
         const OddFileAt file(path, odd, sound);
-        const bool readable = odd == OddFile::LinkToFile;
+        const bool readable = odd == OddFile::LinkToFile || odd == OddFile::HardLink;
         const FileRead read = readBoundedFile(path, kLargestFileCap);
         EXPECT_EQ(read.read(), readable) << nameOf(odd);
         if (odd == OddFile::DanglingLink) {
@@ -65,12 +66,17 @@ TEST_F(OddFiles, WritersTakeAPlainFileAndNeverWriteThroughALink) {
             EXPECT_FALSE(opened.opened()) << nameOf(odd);
             EXPECT_FALSE(opened.reason.empty()) << nameOf(odd);
         }
-        if (odd == OddFile::LinkToFile) {
-            EXPECT_EQ(file.linkedContent(), "kept");
+        if (odd == OddFile::LinkToFile || odd == OddFile::HardLink) {
+            EXPECT_EQ(file.linkedContent(), "kept") << nameOf(odd);
         }
         if (odd == OddFile::DanglingLink) {
             EXPECT_FALSE(file.linkedExists());
         }
+    }
+    {
+        const OddFileAt file(path, OddFile::HardLink);
+        EXPECT_EQ(openPlainFileForWriting(path, WriteOpen::Truncate).reason,
+                  "it is a hard link: the file has another name too");
     }
     // A device named directly, not through a link.
     EXPECT_THROW(appendLine("/dev/null", "a line"), FileError);

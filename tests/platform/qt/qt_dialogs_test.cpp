@@ -62,6 +62,18 @@ TEST_F(QtDialogsTest, InputBoxGivesTheTextOrEmptyOnCancel) {
     EXPECT_EQ(dialogs.inputBox("Name?", "Title", "preset"), "");
 }
 
+// Where a prompt must tell an empty Enter from Cancel.
+TEST_F(QtDialogsTest, InputBoxOrCancelTellsAnEmptyAnswerFromCancel) {
+    whenOpen([](QDialog& d) {
+        dynamic_cast<QInputDialog&>(d).setTextValue("");
+        d.accept();
+    });
+    EXPECT_EQ(dialogs.inputBoxOrCancel("Name?", "Title", "preset"), std::optional<std::string>(""));
+
+    whenOpen([](QDialog& d) { d.reject(); });
+    EXPECT_EQ(dialogs.inputBoxOrCancel("Name?", "Title"), std::nullopt);
+}
+
 TEST_F(QtDialogsTest, OpenFileGivesAnExistingFileOrNothing) {
     const auto file = std::filesystem::temp_directory_path() / "qt_dialogs_test.txt";
     std::ofstream(file) << "x";

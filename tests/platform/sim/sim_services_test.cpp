@@ -119,6 +119,15 @@ TEST_F(Printed, DialogsTakeQueuedAnswersAndCancelWithoutOne) {
     fs::remove_all(folder);
 }
 
+TEST_F(Printed, AnAnswerQueuedEmptyIsAnEmptyEnterNotACancel) {
+    SimDialogs dialogs(transcript, ".");
+    dialogs.answer("");
+    dialogs.answerCancel();
+    EXPECT_EQ(dialogs.inputBoxOrCancel("Name?", "Top 10"), std::optional<std::string>(""));
+    EXPECT_EQ(dialogs.inputBoxOrCancel("Name?", "Top 10"), std::nullopt);
+    EXPECT_EQ(dialogs.inputBoxOrCancel("Name?", "Top 10"), std::nullopt);  // none queued
+}
+
 TEST_F(Printed, LaunchShowsPathsFromTheProgramFolder) {
     SimProcess process(transcript, "/games/zorvel", {"a", "b c"});
     EXPECT_EQ(process.commandLine(), "a b c");

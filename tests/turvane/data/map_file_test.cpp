@@ -27,7 +27,7 @@ TEST(MapFile, PairsRunColumnByColumn) {
     EXPECT_FALSE(readMapText("3\n2\n1\n1\n3\n2\n0,0\n1,0\n2,1\n3,0\n4,0\n1,2\n").map);
 }
 
-TEST(MapFile, OneValuePerLineAndCommaSeparatedGiveTheSameMap) {
+TEST(MapFile, PerLineCommaSeparatedOrByteOrderMarkedTheMapIsTheSame) {
     const std::string shipped = turvane_test::readFile(TURVANE_ASSETS "/map1.txt");
     std::string perLine;
     for (char c : shipped) perLine += c == ',' ? std::string("\r\n") : std::string(1, c);
@@ -43,6 +43,13 @@ TEST(MapFile, OneValuePerLineAndCommaSeparatedGiveTheSameMap) {
     EXPECT_EQ(fromA, fromC);
     EXPECT_EQ(fromA.mapwidth, 12);
     EXPECT_EQ(fromA.nomaploaded, 0);
+
+    // Saved again by an editor that marks its files as UTF-8: the same map.
+    const MapRead marked = readMapText("\xEF\xBB\xBF" + shipped);
+    ASSERT_TRUE(marked.map) << marked.error;
+    MapState fromMarked;
+    loadmap(fromMarked, *marked.map);
+    EXPECT_EQ(fromMarked, fromA);
 }
 
 // A valid 3 by 3 map with the given header and cells, column by column.

@@ -331,6 +331,17 @@ TEST_F(SavedGamesTest, EmptyLinesReadAsZeroAndBlanksAreIgnored) {
     EXPECT_EQ(read.state.game.money, 123.5);
 }
 
+// An editor that marks its files as UTF-8 puts the mark before the first
+// value; the slot loads as it was saved, checks and all.
+TEST_F(SavedGamesTest, AByteOrderMarkBeforeTheFirstValueIsNoPartOfIt) {
+    writeFile(folder.file("slot3"), "\xEF\xBB\xBF" + readFile(folder.file("slot3")));
+    GameState loaded = otherGame();
+    const LoadResult result = harness.load(loaded, 3, folder.path());
+    ASSERT_EQ(result.status, LoadResult::Status::kLoaded) << result.error;
+    EXPECT_EQ(loaded.map.mapwidth, saved.map.mapwidth);
+    EXPECT_EQ(loaded.savechecks, saved.savechecks);
+}
+
 TEST_F(SavedGamesTest, AFailedSaveKeepsThePreviousSlot) {
     const std::string before = readFile(folder.file("slot3"));
     GameState changed = saved;

@@ -21,21 +21,25 @@ namespace turvane::online_test {
 
 using fixture::kSounds;
 
-// Input boxes answered from a queue (an empty queue cancels); message boxes
-// logged. `onInputBox` runs as a box opens.
+// Input boxes answered from a queue (nullopt, or an empty queue, cancels);
+// message boxes logged. `onInputBox` runs as a box opens.
 class AnsweringDialogs : public platform::Dialogs {
   public:
-    std::deque<std::string> answers;
+    std::deque<std::optional<std::string>> answers;
     std::vector<std::string> messages;
     std::vector<std::string> prompts;
     std::function<void()> onInputBox;
     void messageBox(const std::string& text) override { messages.push_back(text); }
     std::string inputBox(const std::string& prompt, const std::string& title,
                          const std::string& defaultText) override {
+        return inputBoxOrCancel(prompt, title, defaultText).value_or("");
+    }
+    std::optional<std::string> inputBoxOrCancel(const std::string& prompt, const std::string& title,
+                                                const std::string& defaultText) override {
         prompts.push_back(prompt + " | " + title + " | " + defaultText);
         if (onInputBox) onInputBox();
-        if (answers.empty()) return "";
-        std::string answer = answers.front();
+        if (answers.empty()) return std::nullopt;
+        std::optional<std::string> answer = answers.front();
         answers.pop_front();
         return answer;
     }

@@ -141,25 +141,47 @@ TEST_F(TopTenReport, APlacedScoreIsNamedWrittenAndUploaded) {
     EXPECT_EQ(loop.now, 21000 + 3 * 100);
 }
 
-// Cancelling the box, or confirming it empty, leaves the prompt for good: the
-// report says the score was not sent, and the list stays as it was fetched.
-TEST_F(TopTenReport, NoNameEndsTheReportWithoutSending) {
-    for (const char* answer : {"", "\r\n"}) {
-        SCOPED_TRACE(answer);
-        rig.dialogs.answers = {answer};
-        rig.dialogs.prompts.clear();
-        rig.voices.log.clear();
-        internet.requests.clear();
-        finishWith(550);
-        EXPECT_EQ(rig.dialogs.prompts.size(), 1u);
-        EXPECT_EQ(tail(rig.voices.log, 4),
-                  (std::vector<std::string>{"new voice", "rate -2", "volume 75",
-                                            "speak \"Your score was not sent.\" flags 0"}));
-        EXPECT_EQ(internet.requests, std::vector<std::string>{std::string("get ") + kListAddress});
-        EXPECT_EQ(rig.list.hsnames[6], "P6");
-        EXPECT_EQ(rig.list.hsids[6], "106");
-        EXPECT_FALSE(std::filesystem::exists(folder + "/temp.t"));
+int beepsIn(const std::vector<std::string>& deviceLog) {
+    int beeps = 0;
+    for (const std::string& entry : deviceLog) {
+        if (entry == "6 load /game/sounds/beep.wav") ++beeps;
     }
+    return beeps;
+}
+
+// An empty answer (or one that is nothing but a line break) asks again, each
+// time after a new voice, the 21-second wait and the beep; a name made only
+// of blanks is a name.
+TEST_F(TopTenReport, AnEmptyNameAsksAgainUntilANameIsTyped) {
+    rig.dialogs.answers = {"", "\r\n", "  "};
+    finishWith(550);
+    const std::vector<std::string> prompt = {
+        "new voice", "rate -2", "volume 75",
+        "speak \"Please type your name and press enter\" flags 0"};
+    std::vector<std::string> threePrompts;
+    for (int i = 0; i < 3; ++i)
+        threePrompts.insert(threePrompts.end(), prompt.begin(), prompt.end());
+    EXPECT_EQ(rig.voices.log, threePrompts);
+    EXPECT_EQ(rig.dialogs.prompts.size(), 3u);
+    EXPECT_EQ(beepsIn(rig.device.log), 3);
+    ASSERT_EQ(internet.uploads.size(), 1u);
+    EXPECT_EQ(rig.list.hsnames[6], "  ");
+    EXPECT_EQ(loop.now, 3 * 21000 + 3 * 100);
+}
+
+// Cancel is the way out of the prompt, also after an empty answer: the report
+// says the score was not sent, and the list stays as it was fetched.
+TEST_F(TopTenReport, CancelEndsTheReportWithoutSending) {
+    rig.dialogs.answers = {"", std::nullopt};
+    finishWith(550);
+    EXPECT_EQ(rig.dialogs.prompts.size(), 2u);
+    EXPECT_EQ(tail(rig.voices.log, 2 * 4),
+              (std::vector<std::string>{"new voice", "rate -2", "volume 75",
+                                        "speak \"Your score was not sent.\" flags 0"}));
+    EXPECT_EQ(internet.requests, std::vector<std::string>{std::string("get ") + kListAddress});
+    EXPECT_EQ(rig.list.hsnames[6], "P6");
+    EXPECT_EQ(rig.list.hsids[6], "106");
+    EXPECT_FALSE(std::filesystem::exists(folder + "/temp.t"));
 }
 
 TEST_F(TopTenReport, ReportsThatEndEarlyUploadNothing) {
@@ -189,6 +211,36 @@ TEST_F(TopTenReport, ReportsThatEndEarlyUploadNothing) {
     }
     EXPECT_TRUE(rig.voices.log.empty());
     EXPECT_TRUE(rig.dialogs.prompts.empty());
+}
+
+// The hidden list box holds a copy of the last list read: id, score and name
+// of each place, then "----"; a fetch that reads no list leaves it as it was.
+TEST_F(TopTenReport, TheDeveloperButtonsFetchIntoTheHiddenListBoxAndUpload) {
+    rig.list.hsfile = "hs1-1.txt";
+    rig.online.Command1_Click();
+    EXPECT_TRUE(internet.requests.empty());
+    EXPECT_TRUE(rig.online.List3.empty());
+
+    rig.online.Command2_Click();
+    std::vector<std::string> expected;
+    for (int place = 1; place <= 10; ++place) {
+        expected.push_back(std::to_string(100 + place));
+        expected.push_back(std::to_string(1100 - 100 * place));
+        expected.push_back("P" + std::to_string(place));
+    }
+    expected.push_back("----");
+    EXPECT_EQ(rig.online.List3, expected);
+    EXPECT_EQ(rig.list.hsnames[10], "P10");
+
+    internet.pages[kListAddress] = "<!DOCTYPE html>";
+    rig.online.Command2_Click();
+    EXPECT_EQ(rig.online.List3, expected);
+
+    rig.online.Command3_Click();
+    EXPECT_EQ(tail(internet.requests, 2),  // after the two fetches
+              (std::vector<std::string>{"LS", "LS", "PUT " + folder + "/temp.t hs1-1.txt"}));
+    ASSERT_EQ(internet.uploads.size(), 1u);
+    EXPECT_EQ(internet.uploads[0], tenEntryList());
 }
 
 TEST_F(TopTenReport, NoWebHostIsNoList) {
@@ -251,11 +303,7 @@ TEST_F(TopTenReport, AScratchFileThatCannotBeWrittenCancelsTheUploadAloud) {
     // Prompt (21 s), the first LS, three tries half a second apart, then a
     // beep, half a second, 21 seconds and a second beep before the sentence.
     EXPECT_EQ(loop.now, 21000 + 100 + 3 * 500 + 500 + 21000);
-    int beeps = 0;
-    for (const std::string& entry : nowhere.device.log) {
-        if (entry == "6 load /game/sounds/beep.wav") ++beeps;
-    }
-    EXPECT_EQ(beeps, 1 + 2);  // the prompt's and the two of the notice
+    EXPECT_EQ(beepsIn(nowhere.device.log), 1 + 2);  // the prompt's and the two of the notice
 }
 
 }  // namespace

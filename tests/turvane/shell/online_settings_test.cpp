@@ -132,7 +132,7 @@ TEST(WebAddress, PlainHttpForABareHostAndOnlyHttpOrHttps) {
     for (const auto& c : cases) EXPECT_EQ(webAddress(c.webhost, path), c.address) << c.webhost;
 }
 
-TEST(VersionText, OnlyDigitsAndPointsOnTheFirstLineCountAsAVersion) {
+TEST(VersionText, TheFirstLineAsItStandsIsTheVersionWhenItHoldsOnlyDigitsAndPoints) {
     const std::optional<std::string> none;
     const std::string mark = "\xEF\xBB\xBF";  // UTF-8's byte-order mark
     const struct {
@@ -144,7 +144,8 @@ TEST(VersionText, OnlyDigitsAndPointsOnTheFirstLineCountAsAVersion) {
         {"0.9\r3\n", "0.93"},
         {"0.930", "0.930"},
         {"1.0.2", "1.0.2"},
-        {" 0.93 \t\r\n", "0.93"},
+        {"0.93 \r\n", "0.93 "},
+        {" 0.93 \t\r\n", " 0.93 \t"},
         {mark + "0.93\r\n", "0.93"},
         {mark, none},
         {"", none},

@@ -1,5 +1,6 @@
-// The start-up log takes a plain file only: whatever else stands under its
-// name is left as it is, never waited on or emptied, and the start goes on.
+// The start-up log takes a plain file of its own only: whatever else stands
+// under its name (a hard link to another file too) is left as it is, never
+// waited on or emptied, and the start goes on.
 #include "turvane/shell/startup_log.h"
 
 #include <gtest/gtest.h>
@@ -54,13 +55,15 @@ TEST_F(StartupLogFolder, AnythingButAPlainFileIsLeftAsItIsAndTheStartGoesOn) {
         log.write("0.93");
         log.close();
         log.write("Sound skipped: x");
-        if (odd == OddFile::LinkToFile) {
-            EXPECT_EQ(file.linkedContent(), "the file the link leads to");
+        if (odd == OddFile::LinkToFile || odd == OddFile::HardLink) {
+            EXPECT_EQ(file.linkedContent(), "the file the link leads to") << nameOf(odd);
         }
         if (odd == OddFile::DanglingLink) {
             EXPECT_FALSE(file.linkedExists());
         }
-        EXPECT_FALSE(fs::is_regular_file(fs::symlink_status(path))) << nameOf(odd);
+        if (odd != OddFile::HardLink) {
+            EXPECT_FALSE(fs::is_regular_file(fs::symlink_status(path))) << nameOf(odd);
+        }
     }
 }
 
