@@ -105,6 +105,7 @@ class WaypointsReader {
         platform::FileRead file = platform::readBoundedFile(path, kWaypointsFileCap);
         if (file.status == platform::FileRead::Status::Missing) fail("the file is missing");
         if (!file.read()) fail("the file cannot be read (" + file.reason + ")");
+        platform::dropByteOrderMark(file.bytes);
         return platform::TextFileReader::fromText(std::move(file.bytes));
     }
 

@@ -3,6 +3,7 @@
 // reply from the web host, reads as if the mark were not there.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 namespace platform {
@@ -11,6 +12,11 @@ inline std::string_view withoutByteOrderMark(std::string_view text) {
     constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
     if (text.starts_with(kByteOrderMark)) text.remove_prefix(kByteOrderMark.size());
     return text;
+}
+
+// The same for text held whole, without a copy of it.
+inline void dropByteOrderMark(std::string& text) {
+    text.erase(0, text.size() - withoutByteOrderMark(text).size());
 }
 
 }  // namespace platform

@@ -122,7 +122,8 @@ TEST_F(FilesTest, WritesThatFailThrowAndLeaveTheOldFile) {
 }
 
 TEST_F(FilesTest, WaypointsWithQuotedNamesAndCommas) {
-    std::string text = "\"claw, the first\",3,0,0,-10.5,-10.5,\"12\",+4\r\n";
+    // A byte-order mark from the editor that last saved it is no part of it.
+    std::string text = "\xEF\xBB\xBF\"claw, the first\",3,0,0,-10.5,-10.5,\"12\",+4\r\n";
     for (int i = 2; i <= 10; ++i) text += "\"p" + std::to_string(i) + "\"\r\n 1 \r\n 0 \r\n 0 \r\n";
     write("waypoints.txt", text);
     const ombrisa::TrainingPaths paths = ombrisa::readWaypoints(file("waypoints.txt"));

@@ -254,15 +254,19 @@ TEST(VelloqSaveFile, AGameWithoutMessagesEndsWithACountOfNothing) {
     EXPECT_TRUE(b.state().list1.rows.empty());
 }
 
-TEST(VelloqSaveFile, BothLineEndsAreRead) {
+// As an editor may leave them: either line end, and a byte-order mark before
+// the first line of a save or a map.
+TEST(VelloqSaveFile, BothLineEndsAndAByteOrderMarkAreRead) {
     SavedGame a("line_ends");
     std::string bytes = a.saved("crlf");
     std::string lf;
     for (char c : bytes)
         if (c != '\r') lf += c;
-    writeBytes(a.file("lf"), lf);
+    writeBytes(a.file("lf"), "\xEF\xBB\xBF" + lf);
+    writeBytes(a.file("map1"), "\xEF\xBB\xBF" + readBytes(a.file("map1")));
     Game b(a.path);
     ASSERT_TRUE(b.loadgame("lf").ok);
+    EXPECT_EQ(b.state().savedversion, "1.3b");
     ASSERT_TRUE(b.savegame("crlf again").ok);
     EXPECT_EQ(readBytes(a.file("crlf again")), bytes);
 }

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "platform/core/bounded_read.h"
+#include "platform/core/byte_order_mark.h"
 #include "platform/core/textfile.h"
 #include "velloq/engine/game.h"
 #include "velloq/engine/mapfile.h"
@@ -69,6 +70,7 @@ FileOutcome Game::readMapInto(State& scratch, int mission) const {
                                         "), so the mission cannot start.",
                                     file.reason);
     try {
+        platform::dropByteOrderMark(file.bytes);
         platform::TextFileReader text = platform::TextFileReader::fromText(std::move(file.bytes));
         LineReader in(text);
         readMap(in, scratch);
@@ -155,6 +157,7 @@ FileOutcome Game::loadgame(std::string_view tempm) {
             break;
     }
     std::string text = std::move(file.bytes);
+    platform::dropByteOrderMark(text);
 
     auto scratch = std::make_unique<State>(*state_);
     try {
