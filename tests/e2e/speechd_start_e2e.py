@@ -224,6 +224,16 @@ class VelloqWithoutAReaderTest(SpeechdTest):
         # went to no one, and the voice speaks only when the wait is over.
         self.assertGreater(sound.start_ms, 10000, sound.segments)
 
+    def test_quitting_while_the_daemon_is_started_does_not_wait_for_it(self):
+        self.home.launcher_does("exec sleep 60")
+        folder = self.program_folder(velloq_folder())
+        with e2e.ProgramRun(os.path.join(folder, "velloq"), env=self.home.env()) as run:
+            run.wait_for_window()
+            self.assertTrue(e2e.wait_for(lambda: self.home.launches() == 1, ARRIVAL_S))
+            run.key("Up", "Return")  # the exit item
+            # Well within the wait for the daemon.
+            self.assertEqual(run.wait(timeout=START_TIMEOUT_S / 3), 0, run.output())
+
 
 class TheZorvelWithoutAReaderTest(SpeechdTest):
     """TheZorvel in the direct screen-reader mode falls back to its own voice
