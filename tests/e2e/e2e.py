@@ -212,6 +212,8 @@ class ProgramRun:
         env = dict(os.environ, SDL_AUDIODRIVER="disk", SDL_DISKAUDIOFILE=self.audio_file,
                    SPEECHD_ADDRESS=self.no_speechd)
         env.update(self.extra_env)  # a run may choose another audio driver or daemon
+        for name in [name for name, value in env.items() if value is None]:
+            del env[name]  # None leaves the name unset (the default speech address, say)
         env.pop("QT_QPA_PLATFORM", None)  # the real window, on the X server
         with open(self.log_file, "wb") as log:
             self.process = subprocess.Popen([self.program, *self.args], cwd=self.cwd, env=env,

@@ -1,0 +1,287 @@
+#!/usr/bin/python3
+"""Velloq and TheZorvel for real with the real speech-dispatcher, reached at the
+default socket of a home, runtime folder and configuration of the test's own
+(the developer's daemon is never looked at). The daemon logs every text it
+receives and speaks into ALSA's null device; a launcher first on PATH counts
+its starts and then is slow, refuses, fails or hangs, as players meet it. A
+reader that cannot be had must be heard through the program's own voice."""
+
+import os
+import shutil
+import signal
+import subprocess
+import tempfile
+import time
+import unittest
+
+import e2e
+from velloq_e2e import program_folder as velloq_folder
+
+GREETING = "Welcome to Velloq, rough beta version 1.3b, by Brelin.  Main menu."
+REAL_DAEMON = "/usr/bin/speech-dispatcher"
+# What arrives is checked, not how fast: a loaded machine takes seconds.
+ARRIVAL_S = 30
+# The programs' own wait for a daemon being started.
+START_TIMEOUT_S = 15
+
+
+def read(path):
+    try:
+        with open(path, errors="replace", newline="") as f:
+            return f.read()
+    except FileNotFoundError:
+        return ""
+
+
+class SpeechdHome:
+    """A home, runtime folder (0700) and speech-dispatcher configuration of the
+    test's own; env() is what a program needs to find the daemon there."""
+
+    def __init__(self):
+        self.root = tempfile.mkdtemp(prefix="speechd-e2e-")
+        self.runtime = self.path("runtime")
+        os.mkdir(self.runtime, 0o700)
+        self.config = self.path(".config", "speech-dispatcher")
+        shutil.copytree("/etc/speech-dispatcher", self.config)
+        os.mkdir(self.path("log"))
+        os.mkdir(self.path("bin"))
+        with open(self.path("null.conf"), "w") as null:
+            null.write("pcm.!default { type null }\n")
+        # Every command logged where the test reads it, spoken into nothing.
+        self.append_conf(f'\nAudioOutputMethod "alsa"\nLogLevel 5\nLogDir "{self.path("log")}"\n')
+        self.launcher_does(f'exec {REAL_DAEMON} "$@"')
+
+    def path(self, *names):
+        return os.path.join(self.root, *names)
+
+    @property
+    def socket(self):
+        """Where clients look for the daemon when no one names its address."""
+        return os.path.join(self.runtime, "speech-dispatcher", "speechd.sock")
+
+    def env(self):
+        return {"SPEECHD_ADDRESS": None, "XDG_RUNTIME_DIR": self.runtime, "HOME": self.root,
+                "XDG_CONFIG_HOME": self.path(".config"), "XDG_CACHE_HOME": self.path(".cache"),
+                "ALSA_CONFIG_PATH": "/usr/share/alsa/alsa.conf:" + self.path("null.conf"),
+                "PATH": self.path("bin") + ":" + os.environ["PATH"]}
+
+    def append_conf(self, text):
+        with open(os.path.join(self.config, "speechd.conf"), "a") as conf:
+            conf.write(text)
+
+    def launcher_does(self, script):
+        """The launcher first on PATH: counts its start, then runs script."""
+        wrapper = self.path("bin", "speech-dispatcher")
+        with open(wrapper, "w") as f:
+            f.write(f"#!/bin/sh\necho started >> '{self.path('launches')}'\n"
+                    f"echo $$ > '{self.path('launcher.pid')}'\n{script}\n")
+        os.chmod(wrapper, 0o755)
+
+    def launches(self):
+        return read(self.path("launches")).count("\n")
+
+    def log(self):
+        return read(self.path("log", "speech-dispatcher.log"))
+
+    def received(self, text, timeout=ARRIVAL_S):
+        """Whether the daemon queued `text` within timeout seconds."""
+        return e2e.wait_for(lambda: f"|{text}|" in self.log(), timeout)
+
+    def daemon_pid(self):
+        pid = read(os.path.join(self.runtime, "speech-dispatcher", "pid",
+                                "speech-dispatcher.pid")).strip()
+        return int(pid) if pid.isdigit() else None
+
+    def start_daemon(self):
+        """The user's daemon, started by the test as a session would, at the default socket."""
+        env = {k: v for k, v in dict(os.environ, **self.env()).items() if v is not None}
+        subprocess.run([REAL_DAEMON, "--spawn", "--communication-method", "unix_socket",
+                        "--socket-path", self.socket, "-t", "120"], env=env, check=True,
+                       stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                       stderr=subprocess.DEVNULL, timeout=ARRIVAL_S)
+        if not e2e.wait_for(lambda: os.path.exists(self.socket), ARRIVAL_S):
+            raise RuntimeError(f"speech-dispatcher did not start:\n{self.log()[-600:]}")
+
+    def kill_daemon(self):
+        """Ends the daemon as a crash would: its socket and pid file stay."""
+        pid = self.daemon_pid()
+        assert pid and self.ours(pid), pid
+        os.kill(pid, signal.SIGKILL)
+        assert e2e.wait_for(lambda: not read(f"/proc/{pid}/cmdline"), 5), pid  # gone, or a zombie
+
+    def ours(self, pid):
+        """Whether pid runs on this home's paths or in its environment: a
+        daemon or any speech module it started (some name only system paths)."""
+        try:
+            return any(self.root in read(f"/proc/{pid}/{what}") for what in ("cmdline", "environ"))
+        except OSError:  # another user's, or a kernel thread
+            return False
+
+    def clean_up(self):
+        """Ends every daemon, speech module and hung launcher this home holds,
+        and nothing else, then removes the home."""
+        ours = [int(pid) for pid in os.listdir("/proc") if pid.isdigit() and self.ours(pid)]
+        launcher = read(self.path("launcher.pid")).strip()
+        if launcher.isdigit() and read(f"/proc/{launcher}/cmdline").startswith("sleep\0"):
+            ours.append(int(launcher))
+        for sig in (signal.SIGTERM, signal.SIGKILL):
+            for pid in ours:
+                try:
+                    os.kill(pid, sig)
+                except ProcessLookupError:
+                    pass
+            e2e.wait_for(lambda: not any(read(f"/proc/{p}/cmdline") for p in ours), 5)
+        shutil.rmtree(self.root, ignore_errors=True)
+
+
+class SpeechdTest(unittest.TestCase):
+    def setUp(self):
+        self.home = SpeechdHome()
+        self.addCleanup(self.home.clean_up)
+
+    def program_folder(self, folder):
+        self.addCleanup(shutil.rmtree, folder, ignore_errors=True)
+        return folder
+
+
+class VelloqReachesTheDaemonTest(SpeechdTest):
+    def test_a_slow_start_hears_the_greeting_and_the_next_key(self):
+        self.home.launcher_does(f'sleep 3\nexec {REAL_DAEMON} "$@"')
+        folder = self.program_folder(velloq_folder())
+        started = time.monotonic()
+        with e2e.ProgramRun(os.path.join(folder, "velloq"), env=self.home.env()) as run:
+            run.wait_for_window()
+            self.assertTrue(self.home.received(GREETING), self.home.log()[-2000:])
+            greeted_ms = (time.monotonic() - started) * 1000
+            waited_ms = run.waited_ms()
+            run.key("Down")
+            self.assertTrue(self.home.received("How to play"), self.home.log()[-2000:])
+        print(f"\nstart to greeting in the daemon's log, its start slowed by 3 s: "
+              f"{greeted_ms:.0f} ms (the program and its X server waited {waited_ms:.0f} ms "
+              f"for a CPU)")
+        self.assertEqual(self.home.launches(), 1)
+        # The reader answered: nothing for the program's own voice to say.
+        self.assertTrue(run.measure().silent, run.output())
+        self.assertNotIn("did not answer", read(os.path.join(folder, "debuglog.txt")))
+
+    def test_a_killed_daemon_is_started_again_for_the_next_text(self):
+        self.home.start_daemon()
+        folder = self.program_folder(velloq_folder())
+        with e2e.ProgramRun(os.path.join(folder, "velloq"), env=self.home.env()) as run:
+            run.wait_for_window()
+            self.assertTrue(self.home.received(GREETING), self.home.log()[-2000:])
+            self.home.kill_daemon()
+            run.key("Down")  # said only after the kill
+            self.assertTrue(self.home.received("How to play"), self.home.log()[-2000:])
+            self.assertEqual(self.home.launches(), 1, "started again once, by the program")
+        self.assertTrue(run.measure().silent, run.output())
+
+
+class VelloqWithoutAReaderTest(SpeechdTest):
+    """Velloq in its default caption mode: the greeting goes to no one, and
+    its own voice tells the player how to get speech."""
+
+    def run_without_reader(self, launcher, reason, then=None):
+        """Runs Velloq with `launcher` in place of the daemon's; `then(run, log)`
+        goes on once the reason is logged. (run, seconds to the reason, sound)."""
+        self.home.launcher_does(launcher)
+        folder = self.program_folder(velloq_folder())
+        log = os.path.join(folder, "debuglog.txt")
+        told = "The screen reader did not answer: "
+        with e2e.ProgramRun(os.path.join(folder, "velloq"), env=self.home.env()) as run:
+            started = time.monotonic()
+            run.wait_for_window()
+            self.assertTrue(e2e.wait_for(lambda: told in read(log), START_TIMEOUT_S + ARRIVAL_S),
+                            read(log) + run.output())
+            told_s = time.monotonic() - started
+            self.assertIn(reason, read(log).split(told, 1)[1])
+            run.sleep(4500)  # the spoken hint
+            if then:
+                then(run, log)
+        sound = run.measure()
+        self.assertFalse(sound.silent, f"the hint is not heard:\n{run.output()}")
+        self.assertEqual(self.home.launches(), 1)
+        self.assertFalse(os.path.exists(self.home.socket))
+        return told_s, sound
+
+    def test_a_failing_launcher_is_logged_and_told_in_the_voice_once(self):
+        def press_after_the_retry_pause(run, log):
+            # The text looks for the reader again, yet within the pause
+            # between starts the daemon is not started again, nor the loss
+            # told twice.
+            run.key("Down")
+            run.sleep(1500)
+            self.assertEqual(read(log).count("did not answer"), 1, read(log))
+
+        self.run_without_reader("echo 'cannot open audio' >&2\nexit 1",
+                                "not started: cannot open audio", press_after_the_retry_pause)
+
+    def test_a_hanging_launcher_is_given_up_after_the_time_out(self):
+        told_s, sound = self.run_without_reader("exec sleep 60",
+                                                "did not start within the time-out")
+        self.assertGreaterEqual(told_s, START_TIMEOUT_S)
+        # Nothing is spoken while the daemon is waited for: the greeting
+        # went to no one, and the voice speaks only when the wait is over.
+        self.assertGreater(sound.start_ms, 10000, sound.segments)
+
+    def test_quitting_while_the_daemon_is_started_does_not_wait_for_it(self):
+        self.home.launcher_does("exec sleep 60")
+        folder = self.program_folder(velloq_folder())
+        with e2e.ProgramRun(os.path.join(folder, "velloq"), env=self.home.env()) as run:
+            run.wait_for_window()
+            self.assertTrue(e2e.wait_for(lambda: self.home.launches() == 1, ARRIVAL_S))
+            run.key("Up", "Return")  # the exit item
+            # Well within the wait for the daemon.
+            self.assertEqual(run.wait(timeout=START_TIMEOUT_S / 3), 0, run.output())
+
+
+class TheZorvelWithoutAReaderTest(SpeechdTest):
+    """TheZorvel in the direct screen-reader mode falls back to its own voice
+    when the reader cannot be had, and keeps that choice."""
+
+    def zorvel_folder(self):
+        folder = self.program_folder(tempfile.mkdtemp(prefix="thezorvel-e2e-"))
+        built = os.path.dirname(e2e.program_path("thezorvel"))
+        shutil.copy2(e2e.program_path("thezorvel"), folder)
+        shutil.copytree(os.path.join(built, "sounds"), os.path.join(folder, "sounds"))
+        # No previews: whatever is heard is the voice.
+        entry = ["Blaster", "/bin/true", "", "", "", " 1 ", "", "", " 1 ", " 0 "]
+        with open(os.path.join(folder, "shelf.ini"), "wb") as shelf:
+            shelf.write("".join(line + "\r\n" for line in [" 1 "] + entry).encode())
+        with open(os.path.join(folder, "progress2.ini"), "wb") as progress:
+            progress.write(b" 3 \r\n 2 \r\n\r\n")
+        return folder
+
+    def test_falls_back_to_its_own_voice(self):
+        cases = [
+            ("refused by the user's configuration", "DisableAutoSpawn\n", {},
+             "disabled in configuration", 1),
+            ("nothing at the address the session named", "", {
+                "SPEECHD_ADDRESS": "unix_socket:" + self.home.path("named.sock")},
+             "named.sock", 0),
+        ]
+        for name, conf, env, reason, launches in cases:
+            with self.subTest(name):
+                before = self.home.launches()
+                self.home.append_conf(conf)
+                folder = self.zorvel_folder()
+                log = os.path.join(folder, "debuglog.txt")
+                told = "The screen reader does not answer: "
+                with e2e.ProgramRun(os.path.join(folder, "thezorvel"),
+                                    env=dict(self.home.env(), **env)) as run:
+                    run.wait_for_window()
+                    self.assertTrue(e2e.wait_for(lambda: told in read(log), ARRIVAL_S),
+                                    read(log) + run.output())
+                    self.assertIn(reason, read(log).split(told, 1)[1])
+                    self.assertTrue(e2e.wait_for(
+                        lambda: read(os.path.join(folder, "progress2.ini")).startswith(" 0 "), 5))
+                    self.assertEqual(e2e.xdotool("getwindowname", run.window)[1], "The Zorvel")
+                    run.sleep(3500)  # "Jaws does not seem to be responding, Sapi on."
+                self.assertFalse(run.measure().silent,
+                                 f"the fallback is not heard:\n{run.output()}")
+                self.assertEqual(self.home.launches() - before, launches)
+
+
+if __name__ == "__main__":
+    e2e.ensure_xvfb()
+    unittest.main()
