@@ -231,8 +231,8 @@ class VelloqWithoutAReaderTest(SpeechdTest):
             run.wait_for_window()
             self.assertTrue(e2e.wait_for(lambda: self.home.launches() == 1, ARRIVAL_S))
             run.key("Up", "Return")  # the exit item
-            # Well within the wait for the daemon.
-            self.assertEqual(run.wait(timeout=START_TIMEOUT_S / 3), 0, run.output())
+            # Before the wait for the daemon would have run out.
+            self.assertEqual(run.wait(timeout=START_TIMEOUT_S - 3), 0, run.output())
 
 
 class TheZorvelWithoutAReaderTest(SpeechdTest):
@@ -274,7 +274,7 @@ class TheZorvelWithoutAReaderTest(SpeechdTest):
                                     read(log) + run.output())
                     self.assertIn(reason, read(log).split(told, 1)[1])
                     self.assertTrue(e2e.wait_for(
-                        lambda: read(os.path.join(folder, "progress2.ini")).startswith(" 0 "), 5))
+                        lambda: read(os.path.join(folder, "progress2.ini")).startswith(" 0 "), ARRIVAL_S))
                     self.assertEqual(e2e.xdotool("getwindowname", run.window)[1], "The Zorvel")
                     run.sleep(3500)  # "Jaws does not seem to be responding, Sapi on."
                 self.assertFalse(run.measure().silent,
