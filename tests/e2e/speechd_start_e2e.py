@@ -153,12 +153,10 @@ class VelloqReachesTheDaemonTest(SpeechdTest):
             run.wait_for_window()
             self.assertTrue(self.home.received(GREETING), self.home.log()[-2000:])
             greeted_ms = (time.monotonic() - started) * 1000
-            waited_ms = run.waited_ms()
             run.key("Down")
             self.assertTrue(self.home.received("How to play"), self.home.log()[-2000:])
         print(f"\nstart to greeting in the daemon's log, its start slowed by 3 s: "
-              f"{greeted_ms:.0f} ms (the program and its X server waited {waited_ms:.0f} ms "
-              f"for a CPU)")
+              f"{greeted_ms:.0f} ms")
         self.assertEqual(self.home.launches(), 1)
         # The reader answered: nothing for the program's own voice to say.
         self.assertTrue(run.measure().silent, run.output())
