@@ -2,31 +2,17 @@
 // focused, so no player reaches them; clicked in code, "dl" fetches the list
 // that hsfile names into the hidden list box and "ul" uploads the list.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <QPushButton>
-#include <filesystem>
-#include <sstream>
 
-#include "platform/sim/sim_desktop.h"
-#include "platform/sim/sim_dialogs.h"
-#include "platform/sim/sim_event_loop.h"
-#include "platform/sim/sim_internet.h"
-#include "platform/sim/sim_key_synth.h"
-#include "platform/sim/sim_pointer.h"
-#include "platform/sim/sim_process.h"
-#include "platform/sim/sim_screen_reader.h"
-#include "platform/sim/sim_voice.h"
-#include "platform/sim/sim_window_services.h"
-#include "platform/sim/transcript.h"
 #include "tests/common/fakes.h"
 #include "tests/platform/qt_app.h"
+#include "tests/turvane/support/sim_services.h"
 #include "turvane/shell/turvane_window.h"
 
 namespace turvane {
 namespace {
 
-namespace fs = std::filesystem;
 using namespace platform;
 
 constexpr const char* kListAddress = "http://example.test/raviviroru/hs2-3.txt";
@@ -34,38 +20,16 @@ constexpr const char* kListAddress = "http://example.test/raviviroru/hs2-3.txt";
 class HiddenButtons : public ::testing::Test, private platform::test::WithQtApp {
   protected:
     HiddenButtons() {
-        fs::create_directories(folder_);
-        loop_.setEndMs(60000);
         window_.shell().settings.webhost = "example.test";
         window_.shell().settings.ftphost = "example.test";
         window_.shell().topTenList.hsfile = "hs2-3.txt";
     }
-    ~HiddenButtons() override { fs::remove_all(folder_); }
 
     QPushButton* button(const char* name) { return window_.findChild<QPushButton*>(name); }
     TopTenOnline& topTen() { return window_.shell().topTen; }
 
-    const fs::path folder_ = fs::temp_directory_path() /
-                             ("turvane-buttons-" + std::to_string(::getpid()) + "-" +
-                              ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::ostringstream transcript_;
-    SimEventLoop loop_;
-    Scheduler scheduler_{loop_};
-    Transcript transcriptOut_{[this] { return loop_.nowMs(); }, transcript_};
-    SimDesktop desktop_{loop_};
-    testing_fakes::SilentSoundDevice device_;
-    SimVoiceFactory voices_{transcriptOut_};
-    SimScreenReader screenReader_{transcriptOut_};
-    SimWindowServices windowServices_{transcriptOut_, desktop_};
-    SimKeySynth keys_{transcriptOut_, windowServices_};
-    SimInternet internet_{transcriptOut_, scheduler_};
-    SimDialogs dialogs_{transcriptOut_, folder_.string()};
-    SimPointer pointer_{transcriptOut_, desktop_};
-    SimProcess process_{transcriptOut_, folder_.string(), {}};
-    Random random_;
-    Platform platform_{scheduler_, device_,  voices_,  screenReader_,   keys_,  internet_,
-                       dialogs_,   pointer_, process_, windowServices_, random_};
-    TurvaneWindow window_{platform_};
+    test::SimServices<testing_fakes::SilentSoundDevice> sim_{"turvane-buttons"};
+    TurvaneWindow window_{sim_.platform};
 };
 
 TEST_F(HiddenButtons, AreThereWithTheirCaptionsButNeverShownOrFocused) {
@@ -82,10 +46,10 @@ TEST_F(HiddenButtons, AreThereWithTheirCaptionsButNeverShownOrFocused) {
 }
 
 TEST_F(HiddenButtons, ClickedInCodeTheyFetchIntoTheHiddenListBoxAndUpload) {
-    internet_.serve(kListAddress, "*\r\n7\r\n 250 \r\nAl\r\n");
-    transcript_.str("");
+    sim_.internet.serve(kListAddress, "*\r\n7\r\n 250 \r\nAl\r\n");
+    sim_.transcript.str("");
     button("Command1")->click();
-    EXPECT_EQ(transcript_.str(), "");
+    EXPECT_EQ(sim_.transcript.str(), "");
 
     button("Command2")->click();
     ASSERT_EQ(topTen().List3.size(), 31u);
@@ -95,8 +59,8 @@ TEST_F(HiddenButtons, ClickedInCodeTheyFetchIntoTheHiddenListBoxAndUpload) {
     EXPECT_EQ(window_.shell().topTenList.hsnames[1], "Al");
 
     button("Command3")->click();
-    const std::string put = "ftp PUT \"" + (folder_ / "temp.t").string() + "\" \"hs2-3.txt\"";
-    EXPECT_NE(transcript_.str().find(put), std::string::npos) << transcript_.str();
+    const std::string put = "ftp PUT \"" + (sim_.folder / "temp.t").string() + "\" \"hs2-3.txt\"";
+    EXPECT_NE(sim_.transcript.str().find(put), std::string::npos) << sim_.transcript.str();
 }
 
 }  // namespace

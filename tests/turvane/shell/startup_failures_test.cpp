@@ -8,18 +8,8 @@
 #include <memory>
 #include <sstream>
 
-#include "platform/sim/sim_desktop.h"
-#include "platform/sim/sim_dialogs.h"
-#include "platform/sim/sim_event_loop.h"
-#include "platform/sim/sim_internet.h"
-#include "platform/sim/sim_key_synth.h"
-#include "platform/sim/sim_pointer.h"
-#include "platform/sim/sim_process.h"
-#include "platform/sim/sim_screen_reader.h"
-#include "platform/sim/sim_voice.h"
-#include "platform/sim/sim_window_services.h"
-#include "platform/sim/transcript.h"
 #include "tests/common/fakes.h"
+#include "tests/turvane/support/sim_services.h"
 #include "turvane/shell/startup.h"
 
 namespace turvane {
@@ -46,49 +36,22 @@ class TestDevice final : public testing_fakes::SilentSoundDevice {
 
 class StartupFailure : public ::testing::Test {
   protected:
-    StartupFailure()
-        : folder_(fs::temp_directory_path() /
-                  ("turvane-startup-" + std::to_string(::getpid()) + "-" +
-                   ::testing::UnitTest::GetInstance()->current_test_info()->name())) {
-        fs::remove_all(folder_);
-        fs::create_directories(folder_);
-        loop_.setEndMs(60000);
-    }
-    ~StartupFailure() override { fs::remove_all(folder_); }
-
     // Runs the load handler; true when it ended the program.
     bool load() {
-        Shell shell(platform_);
-        scheduler_.runHandler([&] { Form_Load(shell); });
-        return scheduler_.ended();
+        Shell shell(sim_.platform);
+        sim_.scheduler.runHandler([&] { Form_Load(shell); });
+        return sim_.scheduler.ended();
     }
     std::string log() const {
         std::ostringstream text;
-        text << std::ifstream(folder_ / "instancelog.txt", std::ios::binary).rdbuf();
+        text << std::ifstream(sim_.folder / "instancelog.txt", std::ios::binary).rdbuf();
         return text.str();
     }
-    std::string folder() const { return folder_.string(); }
+    std::string folder() const { return sim_.folder.string(); }
 
-    TestDevice device_;
-    std::ostringstream transcript_;
-
-  private:
-    fs::path folder_;
-    SimEventLoop loop_;
-    Scheduler scheduler_{loop_};
-    Transcript transcriptOut_{[this] { return loop_.nowMs(); }, transcript_};
-    SimDesktop desktop_{loop_};
-    SimVoiceFactory voices_{transcriptOut_};
-    SimScreenReader screenReader_{transcriptOut_};
-    SimWindowServices window_{transcriptOut_, desktop_};
-    SimKeySynth keys_{transcriptOut_, window_};
-    SimInternet internet_{transcriptOut_, scheduler_};
-    SimDialogs dialogs_{transcriptOut_, folder_.string()};
-    SimPointer pointer_{transcriptOut_, desktop_};
-    SimProcess process_{transcriptOut_, folder_.string(), {}};
-    Random random_;
-    Platform platform_{scheduler_, device_,  voices_,  screenReader_, keys_,  internet_,
-                       dialogs_,   pointer_, process_, window_,       random_};
+    test::SimServices<TestDevice> sim_{"turvane-startup"};
+    TestDevice& device_ = sim_.device;
+    std::ostringstream& transcript_ = sim_.transcript;
 };
 
 TEST_F(StartupFailure, NoSoundOutputIsLoggedAndShownAndEndsTheProgram) {
