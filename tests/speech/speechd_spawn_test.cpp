@@ -104,10 +104,7 @@ class DaemonStartTest : public ::testing::Test {
         if (fs::exists(pidFile)) {
             const pid_t pid = std::atoi(readFile(pidFile).c_str());
             const std::string command = readFile("/proc/" + std::to_string(pid) + "/cmdline");
-            if (pid > 1 && command.find(folder) != std::string::npos) {
-                kill(pid, SIGTERM);
-                within(5000, [&] { return kill(pid, 0) != 0; });
-            }
+            if (pid > 1 && command.find(folder) != std::string::npos) end(pid);
         }
         const pid_t launcher = std::atoi(readFile(home_.file("launcher.pid")).c_str());
         if (launcher > 1 &&
@@ -115,6 +112,20 @@ class DaemonStartTest : public ::testing::Test {
             kill(launcher, SIGKILL);
         std::error_code ignored;
         fs::remove_all(folder, ignored);
+    }
+
+    // Gone also once only its zombie is left: nobody may collect a daemon
+    // whose parent is gone.
+    static bool gone(pid_t pid) {
+        return kill(pid, 0) != 0 || readFile("/proc/" + std::to_string(pid) + "/cmdline").empty();
+    }
+    // Asks the process to end, and ends it when it will not: a daemon still
+    // coming up may not hear SIGTERM yet.
+    static void end(pid_t pid) {
+        kill(pid, SIGTERM);
+        if (within(5000, [pid] { return gone(pid); })) return;
+        kill(pid, SIGKILL);
+        within(5000, [pid] { return gone(pid); });
     }
 
     // The launcher first on PATH: counts its start, then runs `script`.
@@ -152,7 +163,7 @@ class DaemonStartTest : public ::testing::Test {
         const pid_t pid = std::atoi(readFile(pidFile).c_str());
         ASSERT_GT(pid, 1);
         kill(pid, SIGKILL);
-        ASSERT_TRUE(within(5000, [&] { return kill(pid, 0) != 0; }));
+        ASSERT_TRUE(within(5000, [pid] { return gone(pid); }));
     }
 
     static TempDir* runtime_;
