@@ -118,6 +118,14 @@ class Temporary {
     bool renamed_ = false;
 };
 
+// The whole text on the disk under the temporary name, with `mode`, before
+// the temporary takes the name `path`.
+void fill(Temporary& temp, mode_t mode, std::string_view content, const std::string& path) {
+    if (::fchmod(temp.fd(), mode) != 0 || !writeWholly(temp.fd(), content) ||
+        ::fsync(temp.fd()) != 0 || !temp.close())
+        throw FileError(failure("cannot write", path));
+}
+
 }  // namespace
 
 void saveFileAtomically(const std::string& path, std::string_view content, FileAccess access) {
@@ -125,18 +133,14 @@ void saveFileAtomically(const std::string& path, std::string_view content, FileA
     Temporary temp(path);
     // A group the owner belongs to is kept; any other is beyond our rights.
     if (existing) (void)::fchown(temp.fd(), static_cast<uid_t>(-1), existing->group);
-    if (::fchmod(temp.fd(), modeFor(existing, access)) != 0 || !writeWholly(temp.fd(), content) ||
-        ::fsync(temp.fd()) != 0 || !temp.close())
-        throw FileError(failure("cannot write", path));
+    fill(temp, modeFor(existing, access), content, path);
     if (!temp.renameOver(path)) throw FileError(failure("cannot replace", path));
     syncFolder(path);
 }
 
 bool saveNewFileAtomically(const std::string& path, std::string_view content, unsigned mode) {
     Temporary temp(path);
-    if (::fchmod(temp.fd(), static_cast<mode_t>(mode) & kPermissionBits & ~currentUmask()) != 0 ||
-        !writeWholly(temp.fd(), content) || ::fsync(temp.fd()) != 0 || !temp.close())
-        throw FileError(failure("cannot write", path));
+    fill(temp, static_cast<mode_t>(mode) & kPermissionBits & ~currentUmask(), content, path);
     if (!temp.renameToFreeName(path)) {
         if (errno == EEXIST) return false;
         throw FileError(failure("cannot write", path));

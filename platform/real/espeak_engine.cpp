@@ -20,6 +20,13 @@ namespace {
 // Samples quieter than this at the start of a sentence are leading silence,
 // dropped so that speech starts the moment it is asked for.
 constexpr float kSilence = 16.0f / 32768.0f;
+
+float sampleValue(short sample) {
+    return static_cast<float>(sample) / 32768.0f;
+}
+bool audible(float value) {
+    return std::fabs(value) >= kSilence;
+}
 // The audio espeak-ng buffers before each hand-over, in ms: small, so that
 // the first sound of a sentence reaches the mixer early.
 constexpr int kChunkMs = 10;
@@ -47,8 +54,8 @@ int onSamples(short* wav, int count, espeak_EVENT* events) {
     if (!wav || count <= 0) return 0;
     synthesis->samples.clear();
     for (int i = 0; i < count; ++i) {
-        const float value = static_cast<float>(wav[i]) / 32768.0f;
-        if (!synthesis->heardSound && std::fabs(value) < kSilence) continue;
+        const float value = sampleValue(wav[i]);
+        if (!synthesis->heardSound && !audible(value)) continue;
         synthesis->heardSound = true;
         synthesis->samples.push_back(value * sentence.gain);
     }
@@ -62,7 +69,7 @@ int onProbeSamples(short* wav, int count, espeak_EVENT* events) {
     auto* loud = static_cast<int*>(events ? events->user_data : nullptr);
     if (!loud || !wav) return 0;
     for (int i = 0; i < count; ++i) {
-        if (std::fabs(static_cast<float>(wav[i]) / 32768.0f) >= kSilence) ++*loud;
+        if (audible(sampleValue(wav[i]))) ++*loud;
     }
     return 0;
 }

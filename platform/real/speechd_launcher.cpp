@@ -13,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/real/deadline.h"
 #include "platform/real/ssip_connection.h"
 
 namespace platform {
@@ -20,11 +21,6 @@ namespace platform {
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-int msLeft(Clock::time_point until) {
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - Clock::now());
-    return left.count() > 0 ? static_cast<int>(left.count()) : 0;
-}
 
 // Standard input and output on /dev/null, standard error into `output`, and
 // nothing else of ours: the daemon outlives us and must hold none of our

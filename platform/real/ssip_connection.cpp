@@ -14,16 +14,13 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/real/deadline.h"
+
 namespace platform {
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-int msLeft(Clock::time_point until) {
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - Clock::now());
-    return left.count() > 0 ? static_cast<int>(left.count()) : 0;
-}
 
 // Waits for the socket to become ready for `events`; false at the deadline.
 bool waitFor(int fd, short events, Clock::time_point until) {
