@@ -12,6 +12,7 @@
 #include <mutex>
 #include <utility>
 
+#include "platform/core/peer_excerpt.h"
 #include "platform/core/plain_file.h"
 
 namespace platform {
@@ -135,7 +136,8 @@ size_t onReplyLine(char* data, size_t size, size_t count, void* progress) {
     auto* p = static_cast<FtpProgress*>(progress);
     std::string line(data, size * count);
     while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
-    if (!line.empty()) p->lastReply = line;
+    // The server's words end up in a message box: one short line of them.
+    if (!line.empty()) p->lastReply = peerExcerpt(line, 300);
     p->reach(icConnected);
     return size * count;
 }

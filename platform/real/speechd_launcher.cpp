@@ -13,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/core/peer_excerpt.h"
 #include "platform/real/deadline.h"
 #include "platform/real/ssip_connection.h"
 
@@ -56,14 +57,15 @@ struct Attributes {
     posix_spawnattr_t attributes;
 };
 
-// The last line the launcher wrote, without the daemon's "[time] speechd: ".
+// The last line the launcher wrote, without the daemon's "[time] speechd: ",
+// cut short: it goes into the reason the program logs.
 std::string lastLine(std::string text) {
     while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == ' '))
         text.pop_back();
     const std::size_t start = text.rfind('\n');
     std::string line = start == std::string::npos ? text : text.substr(start + 1);
     const std::size_t said = line.find("speechd: ");
-    return said == std::string::npos ? line : line.substr(said + 9);
+    return peerExcerpt(said == std::string::npos ? line : line.substr(said + 9));
 }
 
 }  // namespace

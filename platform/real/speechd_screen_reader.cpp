@@ -1,9 +1,11 @@
 #include "platform/real/speechd_screen_reader.h"
 
+#include <poll.h>
 #include <sys/eventfd.h>
-#include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <condition_variable>
 #include <deque>
@@ -11,6 +13,7 @@
 #include <optional>
 
 #include "platform/core/plain_text.h"
+#include "platform/real/deadline.h"
 #include "platform/real/speechd_launcher.h"
 #include "platform/real/ssip_connection.h"
 
@@ -23,12 +26,27 @@ using std::chrono::milliseconds;
 
 // Texts waiting for a slow daemon; beyond this the oldest are dropped.
 constexpr std::size_t kMaxQueued = 32;
+// How often the socket of a daemon being started is looked at.
+constexpr int kLookAgainMs = 50;
 
 struct Job {
     enum class Kind { Open, Say, Cancel } kind;
     std::string text;
     bool interrupt = false;
 };
+
+// How a job went on one connection.
+struct Attempt {
+    std::string error;        // "" when done
+    bool handedOver = false;  // its text was sent whole: it may be spoken
+};
+
+// Sleeps up to `ms`, less when `wakeFd` becomes readable.
+void rest(int wakeFd, int ms) {
+    pollfd watched{wakeFd, POLLIN, 0};
+    while (::poll(&watched, wakeFd >= 0 ? 1 : 0, ms) < 0 && errno == EINTR) {
+    }
+}
 
 }  // namespace
 
@@ -52,7 +70,6 @@ struct SpeechDispatcherReader::Shared : std::enable_shared_from_this<Shared> {
     std::string lastError;
     Clock::time_point failedAt;
     bool stopping = false;
-    int socket = -1;       // the open connection's, so stopping can cut a wait short
     StateHandler handler;  // the program thread's
 
     // The worker's.
@@ -104,25 +121,22 @@ struct SpeechDispatcherReader::Shared : std::enable_shared_from_this<Shared> {
             std::lock_guard<std::mutex> lock(mutex);
             news = become(ReaderState::Unavailable, reason);
             failedAt = Clock::now();
-            socket = -1;
             jobs.clear();
         }
         if (news) tell(ReaderState::Unavailable, reason);
     }
 
-    void opened(const SsipConnection& connection) {
+    void opened() {
         bool news = false;
         {
             std::lock_guard<std::mutex> lock(mutex);
             news = become(ReaderState::Ready, "");
-            socket = connection.socket();
         }
         if (news) tell(ReaderState::Ready, "");
     }
 
     void lost() {
         std::lock_guard<std::mutex> lock(mutex);
-        socket = -1;
         become(ReaderState::Trying, "");
     }
 
@@ -145,53 +159,61 @@ struct SpeechDispatcherReader::Shared : std::enable_shared_from_this<Shared> {
                 if (!connection && resting(Clock::now())) continue;
             }
             if (!connection && !connect(connection)) continue;
-            if (attempt(*connection, job).empty()) continue;
-            // The daemon went away (ended, restarted by the session, killed):
-            // reached again, or started again, for this same text.
+            const Attempt first = attempt(*connection, job);
+            if (first.error.empty()) continue;
+            // The daemon went away (ended, restarted by the session, killed)
+            // or broke off: reached again, or started again.
             connection.reset();
             lost();
             if (!connect(connection)) continue;
-            const std::string error = attempt(*connection, job);
-            if (error.empty()) continue;
+            // A text the daemon took may be spoken already: never twice.
+            if (first.handedOver) continue;
+            const Attempt second = attempt(*connection, job);
+            if (second.error.empty()) continue;
             connection.reset();
-            failed(error);
+            if (!isStopping()) failed(second.error);
         }
-        std::lock_guard<std::mutex> lock(mutex);
-        socket = -1;
     }
 
-    // "" when done, else why not.
-    static std::string attempt(SsipConnection& connection, const Job& job) {
+    static Attempt attempt(SsipConnection& connection, const Job& job) {
         try {
             if (job.kind == Job::Kind::Cancel || job.interrupt) connection.cancel();
             if (job.kind == Job::Kind::Say) connection.speak(job.text);
-            return "";
+            return {};
+        } catch (const SsipUnconfirmed& error) {
+            return {error.what(), true};
         } catch (const SsipError& error) {
-            return error.what();
+            return {error.what(), false};
         }
     }
 
+    // A stopping reader connects no more: the call would only be cut short.
     bool connect(std::unique_ptr<SsipConnection>& connection) {
+        if (isStopping()) return false;
         try {
             connection = open();
-            opened(*connection);
+            opened();
             return true;
         } catch (const SsipError& error) {
             connection.reset();
-            failed(error.what());
+            if (!isStopping()) failed(error.what());
             return false;
         }
     }
 
     std::unique_ptr<SsipConnection> open() {
         try {
-            return std::make_unique<SsipConnection>(clientName, times.callMs);
+            return reach();
         } catch (const SsipNoDaemon& absent) {
             // Only where no one else has named the daemon's address, and
             // only when nothing answers there: never a second daemon.
             if (absent.defaultSocket.empty()) throw;
             return startDaemon(absent.defaultSocket, absent.what());
         }
+    }
+
+    std::unique_ptr<SsipConnection> reach() const {
+        return std::make_unique<SsipConnection>(clientName, times.callMs, wake);
     }
 
     // Starts the user's daemon, as its client library would, waits for it to
@@ -208,17 +230,40 @@ struct SpeechDispatcherReader::Shared : std::enable_shared_from_this<Shared> {
             }
             launcher = std::make_unique<SpeechdLauncher>(socketPath);
         }
-        const std::string refusal = launcher->wait(now + milliseconds(times.startMs), wake);
-        // The pause runs from the start's end, so a slow start does not
-        // shorten it.
-        startedAt = Clock::now();
-        if (isStopping()) throw SsipError(refusal);
+        const Clock::time_point until = now + milliseconds(times.startMs);
+        const std::string refusal = launcher->wait(until, wake);
         try {
-            // Also after a refusal: another client may have started it first.
-            return std::make_unique<SsipConnection>(clientName, times.callMs);
+            auto connection = awaitDaemon(until, socketPath, refusal);
+            startedAt = Clock::now();
+            return connection;
         } catch (const SsipError&) {
-            if (refusal.empty()) throw;
-            throw SsipError("speech-dispatcher at unix_socket:" + socketPath + ": " + refusal);
+            // The pause runs from the start's end, so a slow start does not
+            // shorten it.
+            startedAt = Clock::now();
+            throw;
+        }
+    }
+
+    // Whatever the launcher said, the daemon may still be on its way: at
+    // login a screen reader and a program ask for it together, and the one
+    // that comes second is refused ("already running") before the first
+    // one's daemon listens. Only a start time gone by with nothing at the
+    // socket makes it missing.
+    std::unique_ptr<SsipConnection> awaitDaemon(Clock::time_point until,
+                                                const std::string& socketPath,
+                                                const std::string& refusal) const {
+        for (;;) {
+            if (isStopping()) throw SsipError("stopped while the daemon was starting");
+            try {
+                return reach();
+            } catch (const SsipNoDaemon&) {
+                if (Clock::now() >= until) {
+                    if (refusal.empty()) throw;
+                    throw SsipError("speech-dispatcher at unix_socket:" + socketPath + ": " +
+                                    refusal);
+                }
+            }
+            rest(wake, std::min(kLookAgainMs, msLeft(until)));
         }
     }
 };
@@ -232,7 +277,7 @@ SpeechDispatcherReader::~SpeechDispatcherReader() {
         std::lock_guard<std::mutex> lock(shared_->mutex);
         shared_->stopping = true;
         shared_->handler = nullptr;
-        if (shared_->socket >= 0) shutdown(shared_->socket, SHUT_RDWR);
+        // Left readable: every wait of the worker's, now or later, ends.
         if (shared_->wake >= 0) (void)eventfd_write(shared_->wake, 1);
         shared_->work.notify_all();
     }

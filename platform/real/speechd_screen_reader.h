@@ -42,7 +42,8 @@ class SpeechDispatcherReader final : public ScreenReader {
     // `post`.
     SpeechDispatcherReader(std::string clientName, PostToGuiThread post,
                            SpeechdTimes times = SpeechdTimes{});
-    // Waits for the worker, at most about one time-out.
+    // Cuts every wait of the worker's short, the daemon's start included, and
+    // joins it.
     ~SpeechDispatcherReader() override;
     SpeechDispatcherReader(const SpeechDispatcherReader&) = delete;
     SpeechDispatcherReader& operator=(const SpeechDispatcherReader&) = delete;

@@ -2,6 +2,7 @@
 
 #include <arpa/inet.h>
 #include <fcntl.h>
+#include <glib.h>
 #include <netdb.h>
 #include <poll.h>
 #include <speech-dispatcher/libspeechd.h>
@@ -13,7 +14,9 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 
+#include "platform/core/peer_excerpt.h"
 #include "platform/real/deadline.h"
 
 namespace platform {
@@ -22,14 +25,18 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// Waits for the socket to become ready for `events`; false at the deadline.
-bool waitFor(int fd, short events, Clock::time_point until) {
+enum class Wait { Ready, TimedOut, Woken };
+
+// Waits for the socket to become ready for `events`, at most until `until`
+// or until `wakeFd` (when not -1) becomes readable.
+Wait waitFor(int fd, short events, Clock::time_point until, int wakeFd) {
+    pollfd watched[2] = {{fd, events, 0}, {wakeFd, POLLIN, 0}};
     for (;;) {
-        pollfd p{fd, events, 0};
-        const int n = poll(&p, 1, msLeft(until));
-        if (n > 0) return true;
-        if (n == 0) return false;
-        if (errno != EINTR) return false;
+        const int n = poll(watched, wakeFd >= 0 ? 2 : 1, msLeft(until));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return Wait::TimedOut;
+        if (wakeFd >= 0 && (watched[1].revents & POLLIN)) return Wait::Woken;
+        return Wait::Ready;
     }
 }
 
@@ -42,6 +49,14 @@ std::string namePart(const char* text, const char* fallback) {
     return out.empty() ? fallback : out;
 }
 
+// What SPEECHD_ADDRESS holds; "" when unset. An empty value names nothing:
+// the daemon's own clients then take the default socket and start the daemon
+// there, and so does this one.
+std::string namedAddress() {
+    const char* named = std::getenv("SPEECHD_ADDRESS");
+    return named ? named : "";
+}
+
 struct Target {
     std::string description;    // as SPEECHD_ADDRESS would write it
     std::string defaultSocket;  // see SsipNoDaemon
@@ -49,51 +64,68 @@ struct Target {
     socklen_t length = 0;
 };
 
+Target unixTarget(const std::string& path, bool isDefault) {
+    Target target;
+    target.description = "unix_socket:" + path;
+    auto* un = reinterpret_cast<sockaddr_un*>(&target.address);
+    un->sun_family = AF_UNIX;
+    if (path.empty() || path.size() >= sizeof un->sun_path) {
+        throw SsipError("speech-dispatcher at " + target.description +
+                        (path.empty() ? ": no socket path" : ": path too long"));
+    }
+    std::memcpy(un->sun_path, path.c_str(), path.size() + 1);
+    target.length = sizeof(sockaddr_un);
+    if (isDefault) target.defaultSocket = path;
+    return target;
+}
+
+Target inetTarget(const std::string& host, int port) {
+    Target target;
+    target.description = "inet_socket:" + host + ":" + std::to_string(port);
+    // Numeric addresses only: a name lookup could block past the time-out.
+    auto* in = reinterpret_cast<sockaddr_in*>(&target.address);
+    in->sin_family = AF_INET;
+    in->sin_port = htons(static_cast<uint16_t>(port));
+    const char* numeric = host == "localhost" ? "127.0.0.1" : host.c_str();
+    if (inet_pton(AF_INET, numeric, &in->sin_addr) != 1) {
+        throw SsipError("speech-dispatcher at " + target.description +
+                        ": the host must be a numeric address");
+    }
+    target.length = sizeof(sockaddr_in);
+    return target;
+}
+
+struct FreeAddress {
+    void operator()(SPDConnectionAddress* address) const { SPDConnectionAddress__free(address); }
+};
+
 Target findDaemon() {
+    const std::string named = namedAddress();
+    // The client library reads past the end of an empty address, so it is
+    // not asked then: its default socket lies in the user's runtime folder,
+    // as GLib finds it.
+    if (named.empty() && std::getenv("SPEECHD_ADDRESS")) {
+        return unixTarget(std::string(g_get_user_runtime_dir()) + "/speech-dispatcher/speechd.sock",
+                          true);
+    }
     char* error = nullptr;
-    SPDConnectionAddress* found = spd_get_default_address(&error);
+    const std::unique_ptr<SPDConnectionAddress, FreeAddress> found(spd_get_default_address(&error));
     if (!found) {
         const std::string reason = error ? error : "no address";
         std::free(error);
         throw SsipError("cannot find speech-dispatcher: " + reason);
     }
-    Target target;
-    if (found->method == SPD_METHOD_UNIX_SOCKET && found->unix_socket_name) {
-        const std::string path = found->unix_socket_name;
-        target.description = "unix_socket:" + path;
-        auto* un = reinterpret_cast<sockaddr_un*>(&target.address);
-        un->sun_family = AF_UNIX;
-        if (path.size() >= sizeof un->sun_path) {
-            SPDConnectionAddress__free(found);
-            throw SsipError("speech-dispatcher at " + target.description + ": path too long");
-        }
-        std::memcpy(un->sun_path, path.c_str(), path.size() + 1);
-        target.length = sizeof(sockaddr_un);
-        if (!std::getenv("SPEECHD_ADDRESS")) target.defaultSocket = path;
-    } else {
-        const std::string host = found->inet_socket_host ? found->inet_socket_host : "127.0.0.1";
-        const int port = found->inet_socket_port;
-        target.description = "inet_socket:" + host + ":" + std::to_string(port);
-        // Numeric addresses only: a name lookup could block past the time-out.
-        auto* in = reinterpret_cast<sockaddr_in*>(&target.address);
-        in->sin_family = AF_INET;
-        in->sin_port = htons(static_cast<uint16_t>(port));
-        const char* numeric = host == "localhost" ? "127.0.0.1" : host.c_str();
-        if (inet_pton(AF_INET, numeric, &in->sin_addr) != 1) {
-            SPDConnectionAddress__free(found);
-            throw SsipError("speech-dispatcher at " + target.description +
-                            ": the host must be a numeric address");
-        }
-        target.length = sizeof(sockaddr_in);
+    if (found->method == SPD_METHOD_UNIX_SOCKET) {
+        return unixTarget(found->unix_socket_name ? found->unix_socket_name : "", named.empty());
     }
-    SPDConnectionAddress__free(found);
-    return target;
+    return inetTarget(found->inet_socket_host ? found->inet_socket_host : "127.0.0.1",
+                      found->inet_socket_port);
 }
 
 }  // namespace
 
-SsipConnection::SsipConnection(const std::string& clientName, int timeoutMs)
-    : timeoutMs_(timeoutMs) {
+SsipConnection::SsipConnection(const std::string& clientName, int timeoutMs, int wakeFd)
+    : timeoutMs_(timeoutMs), wakeFd_(wakeFd) {
     const Target target = findDaemon();
     address_ = target.description;
     fd_ = ::socket(target.address.ss_family, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
@@ -106,7 +138,7 @@ SsipConnection::SsipConnection(const std::string& clientName, int timeoutMs)
                                    target.defaultSocket);
             }
             if (errno != EINPROGRESS && errno != EAGAIN) fail(std::strerror(errno));
-            if (!waitFor(fd_, POLLOUT, until)) fail("no connection within the time-out");
+            await(POLLOUT, until, "no connection within the time-out");
             int error = 0;
             socklen_t length = sizeof error;
             getsockopt(fd_, SOL_SOCKET, SO_ERROR, &error, &length);
@@ -135,8 +167,13 @@ void SsipConnection::speak(const std::string& text) {
     // the message.
     const std::string line = (!text.empty() && text[0] == '.' ? "." : "") + text;
     send(line + "\r\n.\r\n", deadline());
-    const std::string reply = readReply(deadline());
-    if (reply.compare(0, 3, "225") != 0) fail("message refused: " + reply);
+    std::string reply;
+    try {
+        reply = readReply(deadline());
+    } catch (const SsipError& error) {
+        throw SsipUnconfirmed(error.what());
+    }
+    if (reply.compare(0, 3, "225") != 0) fail("message refused: " + peerExcerpt(reply));
 }
 
 void SsipConnection::cancel() {
@@ -151,7 +188,7 @@ std::string SsipConnection::command(const std::string& line, int expected) {
     send(line + "\r\n", deadline());
     const std::string reply = readReply(deadline());
     if (reply.compare(0, 3, std::to_string(expected)) != 0) {
-        fail("\"" + line.substr(0, line.find(' ', 4)) + "\" refused: " + reply);
+        fail("\"" + line.substr(0, line.find(' ', 4)) + "\" refused: " + peerExcerpt(reply));
     }
     return reply;
 }
@@ -163,7 +200,7 @@ void SsipConnection::send(const std::string& data, Deadline until) {
         if (n > 0) {
             sent += static_cast<std::size_t>(n);
         } else if (n < 0 && (errno == EAGAIN || errno == EINTR)) {
-            if (!waitFor(fd_, POLLOUT, until)) fail("did not take a command within the time-out");
+            await(POLLOUT, until, "did not take a command within the time-out");
         } else {
             fail(n == 0 ? "connection closed" : std::strerror(errno));
         }
@@ -179,7 +216,10 @@ std::string SsipConnection::readReply(Deadline until) {
     }
 }
 
+// Every read waits first, so the deadline and a wake hold however fast and
+// however much the other end sends.
 std::string SsipConnection::readLine(Deadline until) {
+    const std::string timedOut = "no answer within " + std::to_string(timeoutMs_) + " ms";
     for (;;) {
         const std::size_t end = received_.find("\r\n");
         if (end != std::string::npos) {
@@ -187,17 +227,29 @@ std::string SsipConnection::readLine(Deadline until) {
             received_.erase(0, end + 2);
             return line;
         }
+        if (received_.size() > kMaxLine) {
+            fail("an answer line longer than " + std::to_string(kMaxLine) +
+                 " bytes, starting: " + peerExcerpt(received_));
+        }
+        await(POLLIN, until, timedOut.c_str());
         char buffer[1024];
         const ssize_t n = recv(fd_, buffer, sizeof buffer, 0);
         if (n > 0) {
             received_.append(buffer, static_cast<std::size_t>(n));
-        } else if (n < 0 && (errno == EAGAIN || errno == EINTR)) {
-            if (!waitFor(fd_, POLLIN, until)) {
-                fail("no answer within " + std::to_string(timeoutMs_) + " ms");
-            }
-        } else {
+        } else if (n == 0 || (errno != EAGAIN && errno != EINTR)) {
             fail(n == 0 ? "connection closed" : std::strerror(errno));
         }
+    }
+}
+
+void SsipConnection::await(short events, Deadline until, const char* timedOut) {
+    switch (waitFor(fd_, events, until, wakeFd_)) {
+        case Wait::Ready:
+            return;
+        case Wait::TimedOut:
+            fail(timedOut);
+        case Wait::Woken:
+            fail("the program is stopping");
     }
 }
 

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstddef>
 #include <stdexcept>
 #include <string>
 
@@ -13,6 +14,12 @@ namespace platform {
 
 struct SsipError : std::runtime_error {
     using std::runtime_error::runtime_error;
+};
+
+// The message was handed over whole, but its answer did not come: the
+// daemon may speak it, so it is never sent again.
+struct SsipUnconfirmed : SsipError {
+    using SsipError::SsipError;
 };
 
 // Nothing listens at the daemon's address (no socket there, or a socket left
@@ -30,18 +37,24 @@ class SsipConnection {
     // Connects and introduces the program as `clientName`. Throws SsipError
     // naming the daemon's address and the reason, also when the daemon has
     // not answered within `timeoutMs`; SsipNoDaemon when nothing listens.
-    SsipConnection(const std::string& clientName, int timeoutMs);
+    // Every wait, the introduction's included, ends early with an SsipError
+    // once `wakeFd` (when not -1) is readable: a program that stops never
+    // waits for the daemon.
+    SsipConnection(const std::string& clientName, int timeoutMs, int wakeFd = -1);
     ~SsipConnection();
     SsipConnection(const SsipConnection&) = delete;
     SsipConnection& operator=(const SsipConnection&) = delete;
 
     // Queues one message of plain text (one line, no control characters).
+    // Throws SsipUnconfirmed when the text was sent whole but not answered.
     void speak(const std::string& text);
     // Cancels this connection's messages, never another client's.
     void cancel();
 
-    // For a thread that must cut a wait short: shuts the socket down.
-    int socket() const { return fd_; }
+    // No answer line of the daemon's is anywhere near this long; a longer
+    // one is an error, so whatever answers at the socket is held in bounded
+    // memory.
+    static constexpr std::size_t kMaxLine = 4096;
 
   private:
     using Deadline = std::chrono::steady_clock::time_point;
@@ -52,10 +65,13 @@ class SsipConnection {
     void send(const std::string& data, Deadline until);
     std::string readReply(Deadline until);
     std::string readLine(Deadline until);
+    // Waits for `events` on the socket; fails at the deadline or on a wake.
+    void await(short events, Deadline until, const char* timedOut);
     [[noreturn]] void fail(const std::string& reason) const;
 
     std::string address_;
     int timeoutMs_;
+    int wakeFd_;
     int fd_ = -1;
     std::string received_;
 };

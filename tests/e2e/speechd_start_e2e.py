@@ -102,6 +102,25 @@ class SpeechdHome:
         if not e2e.wait_for(lambda: os.path.exists(self.socket), ARRIVAL_S):
             raise RuntimeError(f"speech-dispatcher did not start:\n{self.log()[-600:]}")
 
+    def start_daemon_with_another_client(self):
+        """Another client (a screen reader coming up with the session) starts
+        the daemon just as the program does: the program's own start is
+        refused ("already running") before that daemon listens."""
+        pid_file = os.path.join(self.runtime, "speech-dispatcher", "pid", "speech-dispatcher.pid")
+        self.launcher_does(f"while [ ! -s '{pid_file}' ]; do sleep 0.01; done\n"
+                           f'exec {REAL_DAEMON} "$@"')
+        env = {k: v for k, v in dict(os.environ, **self.env()).items() if v is not None}
+        return subprocess.Popen([REAL_DAEMON, "--spawn", "--communication-method", "unix_socket",
+                                 "--socket-path", self.socket], env=env,
+                                stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                                stderr=subprocess.DEVNULL)
+
+    def daemons(self):
+        """Daemons running on this home."""
+        return sum(1 for pid in os.listdir("/proc") if pid.isdigit()
+                   and read(f"/proc/{pid}/cmdline").startswith(REAL_DAEMON + "\0")
+                   and self.ours(pid))
+
     def kill_daemon(self):
         """Ends the daemon as a crash would: its socket and pid file stay."""
         pid = self.daemon_pid()
@@ -143,6 +162,20 @@ class SpeechdTest(unittest.TestCase):
         self.addCleanup(shutil.rmtree, folder, ignore_errors=True)
         return folder
 
+    def zorvel_folder(self):
+        folder = self.program_folder(tempfile.mkdtemp(prefix="thezorvel-e2e-"))
+        built = os.path.dirname(e2e.program_path("thezorvel"))
+        shutil.copy2(e2e.program_path("thezorvel"), folder)
+        shutil.copytree(os.path.join(built, "sounds"), os.path.join(folder, "sounds"))
+        """TheZorvel with one entry, in its direct screen-reader mode (3).
+        No previews: whatever is heard is the voice."""
+        entry = ["Blaster", "/bin/true", "", "", "", " 1 ", "", "", " 1 ", " 0 "]
+        with open(os.path.join(folder, "shelf.ini"), "wb") as shelf:
+            shelf.write("".join(line + "\r\n" for line in [" 1 "] + entry).encode())
+        with open(os.path.join(folder, "progress2.ini"), "wb") as progress:
+            progress.write(b" 3 \r\n 2 \r\n\r\n")
+        return folder
+
 
 class VelloqReachesTheDaemonTest(SpeechdTest):
     def test_a_slow_start_hears_the_greeting_and_the_next_key(self):
@@ -173,6 +206,42 @@ class VelloqReachesTheDaemonTest(SpeechdTest):
             self.assertTrue(self.home.received("How to play"), self.home.log()[-2000:])
             self.assertEqual(self.home.launches(), 1, "started again once, by the program")
         self.assertTrue(run.measure().silent, run.output())
+
+
+class AnotherClientStartsTheDaemonTest(SpeechdTest):
+    """The program and another client ask for the daemon at the same moment:
+    the program waits for the other's daemon and is heard through it."""
+
+    def test_velloq_greets_through_the_other_clients_daemon(self):
+        folder = self.program_folder(velloq_folder())
+        started = time.monotonic()
+        other = self.home.start_daemon_with_another_client()
+        with e2e.ProgramRun(os.path.join(folder, "velloq"), env=self.home.env()) as run:
+            run.wait_for_window()
+            self.assertTrue(self.home.received(GREETING), self.home.log()[-2000:])
+            greeted_ms = (time.monotonic() - started) * 1000
+            run.key("Down")
+            self.assertTrue(self.home.received("How to play"), self.home.log()[-2000:])
+            self.assertEqual(self.home.daemons(), 1)
+        other.wait(timeout=ARRIVAL_S)
+        print(f"\nstart to greeting in the daemon's log, another client starting the "
+              f"daemon at the same moment: {greeted_ms:.0f} ms")
+        self.assertLessEqual(self.home.launches(), 1)
+        self.assertTrue(run.measure().silent, run.output())
+        self.assertNotIn("did not answer", read(os.path.join(folder, "debuglog.txt")))
+
+    def test_thezorvel_keeps_its_screen_reader_mode(self):
+        folder = self.zorvel_folder()
+        other = self.home.start_daemon_with_another_client()
+        with e2e.ProgramRun(os.path.join(folder, "thezorvel"), env=self.home.env()) as run:
+            run.wait_for_window()
+            self.assertTrue(self.home.received("The Zorvel (version 0.2b) by Brelin"),
+                            self.home.log()[-2000:])
+            self.assertEqual(self.home.daemons(), 1)
+        other.wait(timeout=ARRIVAL_S)
+        self.assertTrue(read(os.path.join(folder, "progress2.ini")).startswith(" 3 "),
+                        read(os.path.join(folder, "progress2.ini")))
+        self.assertNotIn("does not answer", read(os.path.join(folder, "debuglog.txt")))
 
 
 class VelloqWithoutAReaderTest(SpeechdTest):
@@ -237,19 +306,6 @@ class TheZorvelWithoutAReaderTest(SpeechdTest):
     """TheZorvel in the direct screen-reader mode falls back to its own voice
     when the reader cannot be had, and keeps that choice."""
 
-    def zorvel_folder(self):
-        folder = self.program_folder(tempfile.mkdtemp(prefix="thezorvel-e2e-"))
-        built = os.path.dirname(e2e.program_path("thezorvel"))
-        shutil.copy2(e2e.program_path("thezorvel"), folder)
-        shutil.copytree(os.path.join(built, "sounds"), os.path.join(folder, "sounds"))
-        # No previews: whatever is heard is the voice.
-        entry = ["Blaster", "/bin/true", "", "", "", " 1 ", "", "", " 1 ", " 0 "]
-        with open(os.path.join(folder, "shelf.ini"), "wb") as shelf:
-            shelf.write("".join(line + "\r\n" for line in [" 1 "] + entry).encode())
-        with open(os.path.join(folder, "progress2.ini"), "wb") as progress:
-            progress.write(b" 3 \r\n 2 \r\n\r\n")
-        return folder
-
     def test_falls_back_to_its_own_voice(self):
         cases = [
             ("refused by the user's configuration", "DisableAutoSpawn\n", {},
@@ -268,7 +324,8 @@ class TheZorvelWithoutAReaderTest(SpeechdTest):
                 with e2e.ProgramRun(os.path.join(folder, "thezorvel"),
                                     env=dict(self.home.env(), **env)) as run:
                     run.wait_for_window()
-                    self.assertTrue(e2e.wait_for(lambda: told in read(log), ARRIVAL_S),
+                    self.assertTrue(e2e.wait_for(lambda: told in read(log),
+                                                 START_TIMEOUT_S + ARRIVAL_S),
                                     read(log) + run.output())
                     self.assertIn(reason, read(log).split(told, 1)[1])
                     self.assertTrue(e2e.wait_for(

@@ -10,6 +10,7 @@
 #include "platform/real/speechd_screen_reader.h"
 #include "tests/speech/private_speechd.h"
 #include "tests/speech/reader_news.h"
+#include "tests/speech/ssip_stand_in.h"
 
 namespace {
 
@@ -32,7 +33,8 @@ void useDaemonAt(const std::string& address) {
 }
 
 struct Reader {
-    explicit Reader(const std::string& name) : reader(name, ReaderNews::runAtOnce(), kTimes) {
+    explicit Reader(const std::string& name, SpeechdTimes times = kTimes)
+        : reader(name, ReaderNews::runAtOnce(), times) {
         news.follow(reader);
     }
     ReaderNews news;
@@ -168,6 +170,93 @@ TEST(StuckScreenReaderTest, DaemonThatStopsAnsweringNeverHoldsTheCallerUp) {
     start = Clock::now();
     reader.reset();
     EXPECT_LT(msSince(start), 3000);
+}
+
+// A daemon that answers each message late: a text it was handed is never
+// sent again, neither when the answer comes after the time-out nor when the
+// program quits while it waits.
+TEST(LateScreenReaderTest, ATextIsNeverSentTwice) {
+    SsipStandIn late(SsipStandIn::Plays::Late, 700);
+    useDaemonAt(late.address());
+    {
+        SpeechdTimes times = kTimes;
+        times.callMs = 1000;
+        Reader r("thezorvel", times);
+        r.reader.say("jaws", "Sapi rate changed to 3.", false);
+        ASSERT_TRUE(late.arrived("Sapi rate changed to 3.", kArrivalMs));
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    }
+    EXPECT_EQ(late.arrivals("Sapi rate changed to 3."), 1);
+
+    // Past the time-out (300 ms): reached again for the next text, and the
+    // first is not repeated.
+    Reader r("velloq");
+    r.reader.say("caption", "Welcome to Velloq.", true);
+    ASSERT_TRUE(late.arrived("Welcome to Velloq.", kArrivalMs));
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    r.reader.say("caption", "Main menu.", true);
+    ASSERT_TRUE(late.arrived("Main menu.", kArrivalMs));
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    EXPECT_EQ(late.arrivals("Welcome to Velloq."), 1);
+    EXPECT_EQ(late.arrivals("Main menu."), 1);
+}
+
+// Whatever answers at the socket, what the reader holds of it is bounded,
+// what it quotes is short, and the program can quit at once.
+struct Flood {
+    const char* name;
+    SsipStandIn::Plays plays;
+    const char* reason;
+    friend void PrintTo(const Flood& flood, std::ostream* out) { *out << flood.name; }
+};
+
+class HostileSocketTest : public ::testing::TestWithParam<Flood> {};
+
+TEST_P(HostileSocketTest, IsToldBrieflyAndNeverHoldsTheProgram) {
+    SsipStandIn hostile(GetParam().plays);
+    useDaemonAt(hostile.address());
+    Reader r("velloq");
+    r.reader.say("caption", "Welcome", true);
+    ASSERT_TRUE(r.news.waitFor(1, kArrivalMs));
+    EXPECT_EQ(r.news.all()[0].first, ReaderState::Unavailable);
+    EXPECT_NE(r.news.lastReason().find(GetParam().reason), std::string::npos)
+        << r.news.lastReason().substr(0, 400);
+    EXPECT_LT(r.news.lastReason().size(), 400u);
+}
+
+TEST_P(HostileSocketTest, QuittingCutsTheWaitShort) {
+    SsipStandIn hostile(GetParam().plays);
+    useDaemonAt(hostile.address());
+    SpeechdTimes patient = kTimes;
+    patient.callMs = 60000;
+    auto reader = std::make_unique<SpeechDispatcherReader>("velloq", nullptr, patient);
+    reader->say("caption", "Welcome", true);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    const auto start = Clock::now();
+    reader.reset();
+    EXPECT_LT(msSince(start), 2000);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Floods, HostileSocketTest,
+    ::testing::Values(Flood{"EndlessBytes", SsipStandIn::Plays::EndlessBytes, "longer than 4096"},
+                      Flood{"HugeLine", SsipStandIn::Plays::HugeLine, "longer than 4096"},
+                      Flood{"EndlessLines", SsipStandIn::Plays::EndlessLines,
+                            "no answer within 300 ms"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The introduction too is cut short by a program that quits.
+TEST(StuckScreenReaderTest, QuittingDuringTheIntroductionDoesNotWait) {
+    SilentUnixServer silent;
+    useDaemonAt(silent.address());
+    SpeechdTimes patient = kTimes;
+    patient.callMs = 60000;
+    auto reader = std::make_unique<SpeechDispatcherReader>("velloq", nullptr, patient);
+    reader->say("caption", "Welcome", true);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    const auto start = Clock::now();
+    reader.reset();
+    EXPECT_LT(msSince(start), 2000);
 }
 
 }  // namespace

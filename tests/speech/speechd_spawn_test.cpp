@@ -147,6 +147,17 @@ class DaemonStartTest : public ::testing::Test {
     }
 
     int launches() const { return lineCount(readFile(home_.file("launches"))); }
+    // Daemons running on this test's runtime folder.
+    static int daemons() {
+        int count = 0;
+        for (const auto& entry : fs::directory_iterator("/proc")) {
+            const std::string command = readFile(entry.path().string() + "/cmdline");
+            if (command.rfind("/usr/bin/speech-dispatcher", 0) == 0 &&
+                command.find(runtime_->path()) != std::string::npos)
+                ++count;
+        }
+        return count;
+    }
     bool logged(const std::string& text) const {
         return within(kArrivalMs, [&] {
             return readFile(home_.file("log/speech-dispatcher.log")).find(text) !=
@@ -266,6 +277,38 @@ INSTANTIATE_TEST_SUITE_P(
                 "echo 'the last words' >&2\nexit 1",
                 false, "not started: the last words"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// At login a screen reader and the program ask for the daemon together: the
+// program's own start is refused ("already running") before the other's
+// daemon listens, and the program waits for that one rather than giving up.
+TEST_F(DaemonStartTest, ADaemonAnotherClientIsStartingIsWaitedFor) {
+    const std::string pidFile = runtime_->file("speech-dispatcher/pid/speech-dispatcher.pid");
+    launcherDoes("while [ ! -s '" + pidFile + "' ]; do sleep 0.01; done\n" +
+                 "exec /usr/bin/speech-dispatcher \"$@\"");
+    const auto start = Clock::now();
+    ChildProcess otherClient({"/usr/bin/speech-dispatcher", "--spawn", "--communication-method",
+                              "unix_socket", "--socket-path", defaultSocket()});
+    Reader r("velloq");
+    r.reader.say("caption", "Welcome to Velloq.  Main menu.", true);
+    ASSERT_TRUE(logged("Queueing message |Welcome to Velloq.  Main menu.|"));
+    std::printf(
+        "start to greeting with another client starting the daemon: %lld ms\n",
+        static_cast<long long>(
+            std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count()));
+    EXPECT_EQ(r.news.all(), (std::vector<ReaderNews::News>{{ReaderState::Ready, ""}}));
+    EXPECT_LE(launches(), 1);
+    EXPECT_EQ(daemons(), 1);
+}
+
+// An empty SPEECHD_ADDRESS names nothing: the default socket, started on
+// demand, as the daemon's own clients do.
+TEST_F(DaemonStartTest, AnEmptyAddressIsTheDefaultOne) {
+    setenv("SPEECHD_ADDRESS", "", 1);
+    Reader r("velloq");
+    r.reader.say("caption", "Welcome", true);
+    EXPECT_TRUE(logged("|Welcome|")) << r.news.lastReason();
+    EXPECT_EQ(launches(), 1);
+}
 
 TEST_F(DaemonStartTest, AnAddressSomeoneNamedIsNeverStartedOn) {
     setenv("SPEECHD_ADDRESS", ("unix_socket:" + home_.file("named.sock")).c_str(), 1);

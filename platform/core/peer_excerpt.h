@@ -1,0 +1,17 @@
+// What an error text quotes of words another program sent (a daemon's answer,
+// a server's reply, a helper's last line): one printable line, and short
+// whatever was sent, so a hostile peer can neither flood a log nor hide a
+// line break in it.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+// Control characters become blanks; beyond `maxBytes` the text is cut at a
+// character's start and "..." marks the cut.
+std::string peerExcerpt(std::string_view text, std::size_t maxBytes = 160);
+
+}  // namespace platform

@@ -1,0 +1,146 @@
+#include "tests/speech/ssip_stand_in.h"
+
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstring>
+
+namespace testsupport {
+
+namespace {
+
+constexpr std::size_t kHugeLine = std::size_t{20} << 20;
+
+bool sendAll(int fd, const std::string& data) {
+    std::size_t sent = 0;
+    while (sent < data.size()) {
+        const ssize_t n = ::send(fd, data.data() + sent, data.size() - sent, MSG_NOSIGNAL);
+        if (n <= 0) return false;
+        sent += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+// One line without its "\r\n"; false once the connection has ended.
+bool readLine(int fd, std::string& line) {
+    line.clear();
+    char c = 0;
+    while (::recv(fd, &c, 1, 0) == 1) {
+        if (c == '\n') {
+            if (!line.empty() && line.back() == '\r') line.pop_back();
+            return true;
+        }
+        line += c;
+    }
+    return false;
+}
+
+// Sends `chunk` again and again until the other end goes.
+void flood(int fd, const std::string& chunk) {
+    while (sendAll(fd, chunk)) {
+    }
+}
+
+}  // namespace
+
+SsipStandIn::SsipStandIn(Plays plays, int lateMs)
+    : plays_(plays), lateMs_(lateMs), stop_(eventfd(0, EFD_CLOEXEC)) {
+    listening_ = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const std::string path = dir_.file("standin.sock");
+    std::strncpy(address.sun_path, path.c_str(), sizeof address.sun_path - 1);
+    ::bind(listening_, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    ::listen(listening_, 8);
+    acceptor_ = std::thread([this] { acceptAll(); });
+}
+
+SsipStandIn::~SsipStandIn() {
+    (void)eventfd_write(stop_, 1);
+    acceptor_.join();
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        for (const int client : clients_) ::shutdown(client, SHUT_RDWR);
+    }
+    for (std::thread& server : servers_) server.join();
+    for (const int client : clients_) ::close(client);
+    ::close(listening_);
+    ::close(stop_);
+}
+
+void SsipStandIn::acceptAll() {
+    pollfd watched[2] = {{listening_, POLLIN, 0}, {stop_, POLLIN, 0}};
+    while (::poll(watched, 2, -1) >= 0 && !(watched[1].revents & POLLIN)) {
+        if (!(watched[0].revents & POLLIN)) continue;
+        const int client = ::accept4(listening_, nullptr, nullptr, SOCK_CLOEXEC);
+        if (client < 0) continue;
+        std::lock_guard<std::mutex> lock(mutex_);
+        clients_.push_back(client);
+        servers_.emplace_back([this, client] { serve(client); });
+    }
+}
+
+void SsipStandIn::serve(int client) {
+    if (plays_ == Plays::Late) return answerLate(client);
+    std::string introduction;
+    if (!readLine(client, introduction)) return;
+    switch (plays_) {
+        case Plays::EndlessBytes:
+            return flood(client, std::string(65536, 'x'));
+        case Plays::EndlessLines:
+            return flood(client, "208-still going\r\n");
+        case Plays::HugeLine:
+            (void)sendAll(client, "208 " + std::string(kHugeLine, 'x') + "\r\n");
+            return;
+        case Plays::Late:
+            return;
+    }
+}
+
+void SsipStandIn::answerLate(int client) {
+    std::string line;
+    while (readLine(client, line)) {
+        std::string answer = "300 ERR UNKNOWN COMMAND\r\n";
+        if (line.rfind("SET ", 0) == 0) answer = "208 OK CLIENT NAME SET\r\n";
+        if (line == "CANCEL SELF") answer = "213 OK CANCELED\r\n";
+        if (line == "QUIT") return;
+        if (line == "SPEAK") {
+            if (!sendAll(client, "230 OK RECEIVING DATA\r\n")) return;
+            std::string text;
+            for (std::string part; readLine(client, part) && part != ".";) text += part;
+            {
+                std::lock_guard<std::mutex> lock(mutex_);
+                ++arrivals_[text];
+            }
+            if (!pause(lateMs_)) return;
+            answer = "225-1\r\n225 OK MESSAGE QUEUED\r\n";
+        }
+        if (!sendAll(client, answer)) return;
+    }
+}
+
+bool SsipStandIn::pause(int ms) const {
+    pollfd stop{stop_, POLLIN, 0};
+    return ::poll(&stop, 1, ms) == 0;
+}
+
+int SsipStandIn::arrivals(const std::string& text) const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    const auto found = arrivals_.find(text);
+    return found == arrivals_.end() ? 0 : found->second;
+}
+
+bool SsipStandIn::arrived(const std::string& text, int ms) const {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    while (arrivals(text) == 0) {
+        if (std::chrono::steady_clock::now() > until) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return true;
+}
+
+}  // namespace testsupport

@@ -1,0 +1,55 @@
+// A process at speech-dispatcher's socket as a test scripts it: a daemon that
+// answers late, or something that is no daemon at all and floods whoever
+// connects. It listens at a unix socket of the test's own and serves each
+// connection on a thread of its own until the object goes.
+#pragma once
+
+#include <map>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "tests/support/child_process.h"
+
+namespace testsupport {
+
+class SsipStandIn {
+  public:
+    enum class Plays {
+        Late,          // answers every command at once, every message `lateMs` late
+        EndlessBytes,  // answers the introduction with bytes and never a line end
+        EndlessLines,  // answers it with continuation lines that never end the answer
+        HugeLine,      // answers it with one well-formed line of 20 MB
+    };
+
+    explicit SsipStandIn(Plays plays, int lateMs = 0);
+    ~SsipStandIn();
+    SsipStandIn(const SsipStandIn&) = delete;
+    SsipStandIn& operator=(const SsipStandIn&) = delete;
+
+    std::string address() const { return "unix_socket:" + dir_.file("standin.sock"); }
+    // How many times a message with this text has arrived.
+    int arrivals(const std::string& text) const;
+    // Whether it arrives within `ms`.
+    bool arrived(const std::string& text, int ms) const;
+
+  private:
+    void acceptAll();
+    void serve(int client);
+    void answerLate(int client);
+    bool pause(int ms) const;  // false when the stand-in is ending
+
+    const Plays plays_;
+    const int lateMs_;
+    TempDir dir_;
+    int listening_ = -1;
+    int stop_ = -1;  // an eventfd, readable once the stand-in ends
+    std::thread acceptor_;
+    mutable std::mutex mutex_;
+    std::vector<int> clients_;
+    std::vector<std::thread> servers_;
+    std::map<std::string, int> arrivals_;
+};
+
+}  // namespace testsupport
