@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <ctime>
 
 namespace platform {
@@ -33,6 +34,30 @@ bool isUniquePart(std::string_view text) {
     return int{lower} + int{upper} + int{digit} >= 2;
 }
 
+// NAME in ".NAME.XXXXXX"; empty when `entry` is too short to be one.
+std::string_view savedNameIn(std::string_view entry) {
+    if (entry.size() < 2 + kUniqueLength) return {};
+    return entry.substr(1, entry.size() - 2 - kUniqueLength);
+}
+
+// 2 up to `last`, written as a program numbers its copies: the first copy
+// bears no number, and no number starts with a zero.
+bool isCopyNumber(std::string_view digits, int last) {
+    if (digits.empty() || digits[0] < '1' || digits[0] > '9') return false;
+    int number = 0;
+    const char* end = digits.data() + digits.size();
+    const auto [stop, error] = std::from_chars(digits.data(), end, number);
+    return error == std::errc() && stop == end && number >= 2 && number <= last;
+}
+
+bool isTemporaryOfNumbered(std::string_view entry, const NumberedNames& family) {
+    if (isTemporaryNameOf(entry, family.name)) return true;
+    const std::string_view saved = savedNameIn(entry);
+    const std::string_view name = family.name;
+    return saved.size() > name.size() && saved.substr(0, name.size()) == name &&
+           isCopyNumber(saved.substr(name.size()), family.last) && isTemporaryNameOf(entry, saved);
+}
+
 bool longUnchanged(const struct stat& st) {
     const std::time_t now = std::time(nullptr);
     return now - st.st_mtim.tv_sec >= kLeftoverTemporaryAge.count();
@@ -54,12 +79,18 @@ bool isTemporaryNameOf(std::string_view entry, std::string_view name) {
            entry[1 + name.size()] == '.' && isUniquePart(entry.substr(2 + name.size()));
 }
 
-bool isLeftoverTemporaryName(std::string_view entry, const std::vector<std::string>& names) {
-    return std::any_of(names.begin(), names.end(),
-                       [entry](const std::string& name) { return isTemporaryNameOf(entry, name); });
+bool isLeftoverTemporaryName(std::string_view entry, const std::vector<std::string>& names,
+                             const std::vector<NumberedNames>& numbered) {
+    return std::any_of(
+               names.begin(), names.end(),
+               [entry](const std::string& name) { return isTemporaryNameOf(entry, name); }) ||
+           std::any_of(numbered.begin(), numbered.end(), [entry](const NumberedNames& family) {
+               return isTemporaryOfNumbered(entry, family);
+           });
 }
 
-int removeLeftoverTemporaries(const std::string& folder, const std::vector<std::string>& names) {
+int removeLeftoverTemporaries(const std::string& folder, const std::vector<std::string>& names,
+                              const std::vector<NumberedNames>& numbered) {
     const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return 0;
     DIR* listing = ::fdopendir(fd);
@@ -69,7 +100,8 @@ int removeLeftoverTemporaries(const std::string& folder, const std::vector<std::
     }
     int removed = 0;
     while (const dirent* entry = ::readdir(listing)) {
-        if (!isLeftoverTemporaryName(entry->d_name, names) || !removable(fd, entry->d_name))
+        if (!isLeftoverTemporaryName(entry->d_name, names, numbered) ||
+            !removable(fd, entry->d_name))
             continue;
         // unlinkat never follows a link, and refuses a folder put there since.
         if (::unlinkat(fd, entry->d_name, 0) == 0) ++removed;

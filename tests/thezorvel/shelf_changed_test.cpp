@@ -1,12 +1,16 @@
 // shelf.ini changed by someone else while TheZorvel runs (a hand edit) is
 // kept aside before the next save replaces it, and the player is told where;
-// the copy never takes a name anything holds, and is never seen half made.
+// the copy never takes a name anything holds, and is never seen half made,
+// and what a copy cut short leaves is cleared at the next start.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <csignal>
+#include <ctime>
 #include <filesystem>
 
 #include "thezorvel/engine/settings_text.h"
@@ -95,11 +99,9 @@ TEST_F(ShelfChanged, ALinkLeadingNowhereTakesItsNameAndIsLeftAlone) {
     EXPECT_FALSE(folder.exists("nowhere")) << "nothing is written through the link";
 }
 
-// A copy cut short (here by a file size limit that ends the process, as a
-// crash or a power cut would) leaves no copy that holds a part of the text.
-TEST_F(ShelfChanged, ACopyCutShortLeavesNoTornCopy) {
-    const std::string shelf = folder.write("shelf.ini", shelfOf("Racer"));
-    const std::string text = shelfOf("Edited by hand");
+// Keeps a copy of `text` (longer than ten bytes) in a child process that a
+// file size limit ends half-way through it, as a crash or a power cut would.
+void keepCopyCutShort(const std::string& path, const std::string& text, std::string_view kind) {
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
@@ -108,16 +110,53 @@ TEST_F(ShelfChanged, ACopyCutShortLeavesNoTornCopy) {
         const rlimit tenBytes{10, 10};
         ::setrlimit(RLIMIT_FSIZE, &tenBytes);
         std::signal(SIGXFSZ, SIG_DFL);
-        keepNumberedCopy(shelf, text, "changed");
+        keepNumberedCopy(path, text, kind);
         ::_exit(0);
     }
     int status = 0;
     ASSERT_EQ(::waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ) << "ended half-way";
+}
+
+// A copy cut short leaves no copy that holds a part of the text.
+TEST_F(ShelfChanged, ACopyCutShortLeavesNoTornCopy) {
+    const std::string shelf = folder.write("shelf.ini", shelfOf("Racer"));
+    const std::string text = shelfOf("Edited by hand");
+    ASSERT_NO_FATAL_FAILURE(keepCopyCutShort(shelf, text, kChangedCopy));
     EXPECT_FALSE(folder.exists("shelf.ini.changed"));
 
     EXPECT_EQ(keepNumberedCopy(shelf, text, "changed"), folder.file("shelf.ini.changed"));
     EXPECT_EQ(folder.read("shelf.ini.changed"), text);
+}
+
+// What copies cut short leave behind, a first copy's or a numbered one's,
+// goes at the next start; the copies already kept stay.
+TEST_F(ShelfChanged, TheTemporariesOfCopiesCutShortGoAtTheNextStart) {
+    const std::string shelf = folder.write("shelf.ini", shelfOf("Racer"));
+    const std::string progress = folder.write("progress2.ini", " 1 \r\n");
+    folder.write("shelf.ini.damaged", "kept by an earlier run");
+    ASSERT_NO_FATAL_FAILURE(keepCopyCutShort(shelf, shelfOf("Edited by hand"), kChangedCopy));
+    ASSERT_NO_FATAL_FAILURE(keepCopyCutShort(shelf, "a damaged shelf", kDamagedCopy));
+    ASSERT_NO_FATAL_FAILURE(keepCopyCutShort(progress, "damaged settings", kDamagedCopy));
+    const auto hiddenFiles = [this] {
+        std::vector<std::string> hidden;
+        for (const auto& entry : std::filesystem::directory_iterator(folder.path())) {
+            const std::string name = entry.path().filename().string();
+            if (name[0] == '.') hidden.push_back(name);
+        }
+        return hidden;
+    };
+    const std::vector<std::string> leftovers = hiddenFiles();
+    ASSERT_EQ(leftovers.size(), 3u);
+    const std::time_t old = std::time(nullptr) - 2 * platform::kLeftoverTemporaryAge.count();
+    for (const std::string& name : leftovers) {
+        const timespec times[2] = {{old, 0}, {old, 0}};
+        ::utimensat(AT_FDCWD, folder.file(name).c_str(), times, 0);
+    }
+
+    launcher.removeLeftoverTemporaries();
+    EXPECT_EQ(hiddenFiles(), std::vector<std::string>{});
+    EXPECT_EQ(folder.read("shelf.ini.damaged"), "kept by an earlier run");
 }
 
 }  // namespace

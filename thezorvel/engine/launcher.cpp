@@ -5,6 +5,7 @@
 #include "platform/core/leftover_temporaries.h"
 #include "platform/core/textfile.h"
 #include "thezorvel/engine/file_paths.h"
+#include "thezorvel/engine/settings_text.h"
 #include "thezorvel/engine/shelf_file.h"
 #include "thezorvel/engine/speech_settings.h"
 
@@ -38,7 +39,10 @@ std::string Launcher::programFile(const std::string& name) const {
 }
 
 void Launcher::removeLeftoverTemporaries() {
-    platform::removeLeftoverTemporaries(folder_, {kShelfFile, kProgressFile});
+    platform::removeLeftoverTemporaries(
+        folder_, {kShelfFile, kProgressFile},
+        {keptCopyNames(kShelfFile, kChangedCopy), keptCopyNames(kShelfFile, kDamagedCopy),
+         keptCopyNames(kProgressFile, kDamagedCopy)});
 }
 
 void Launcher::loadjaws() {

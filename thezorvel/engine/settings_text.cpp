@@ -45,7 +45,7 @@ namespace {
 constexpr int kMostCopies = 9999;
 
 std::string copyName(const std::string& path, std::string_view kind, int number) {
-    return path + "." + std::string(kind) + (number == 1 ? std::string() : std::to_string(number));
+    return keptCopyNames(path, kind).name + (number == 1 ? std::string() : std::to_string(number));
 }
 
 // The newest copy holds the same text: read no more of it than `content` has.
@@ -87,6 +87,10 @@ int firstFreeNumber(const std::string& path, std::string_view kind, int number) 
 }
 
 }  // namespace
+
+platform::NumberedNames keptCopyNames(const std::string& path, std::string_view kind) {
+    return {path + "." + std::string(kind), kMostCopies};
+}
 
 std::optional<std::string> keepNumberedCopy(const std::string& path, std::string_view content,
                                             std::string_view kind) {

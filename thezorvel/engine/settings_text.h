@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/core/leftover_temporaries.h"
+
 namespace thezorvel {
 
 struct SplitLines {
@@ -26,6 +28,11 @@ SplitLines splitLines(std::string_view text, std::size_t keep);
 // range of int. Nothing when the field is not a number.
 std::optional<int> wholeNumber(std::string_view line);
 
+// The kinds of copy kept: of a file changed outside the program, and of one
+// that failed to read cleanly.
+inline constexpr std::string_view kChangedCopy = "changed";
+inline constexpr std::string_view kDamagedCopy = "damaged";
+
 // Keeps `content`, a version of the file at `path` that the program is about
 // to write over, beside it, so nothing the user could still recover is lost:
 // at PATH.KIND, or PATH.KIND2, PATH.KIND3, ... the first name not taken,
@@ -41,7 +48,12 @@ std::optional<std::string> keepNumberedCopy(const std::string& path, std::string
 // A file that failed to read cleanly, as the caller just read it: PATH.damaged.
 inline std::optional<std::string> keepDamagedCopy(const std::string& path,
                                                   std::string_view content) {
-    return keepNumberedCopy(path, content, "damaged");
+    return keepNumberedCopy(path, content, kDamagedCopy);
 }
+
+// The names keepNumberedCopy gives the copies of `path` of that kind. Each is
+// written through a temporary as a save is, which start-up clears away when a
+// crash left it.
+platform::NumberedNames keptCopyNames(const std::string& path, std::string_view kind);
 
 }  // namespace thezorvel

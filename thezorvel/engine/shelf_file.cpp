@@ -158,7 +158,7 @@ ShelfChange keepChangedShelf(const std::string& path, ShelfKnown& known) {
     // Larger than any shelf: surely changed, but too large to keep here.
     if (now.status == platform::FileRead::Status::TooLarge) return {true, ""};
     if (!now.read() || now.bytes == known) return {};
-    ShelfChange change{true, keepNumberedCopy(path, now.bytes, "changed").value_or("")};
+    ShelfChange change{true, keepNumberedCopy(path, now.bytes, kChangedCopy).value_or("")};
     known = std::move(now.bytes);
     return change;
 }

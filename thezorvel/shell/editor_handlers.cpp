@@ -15,11 +15,12 @@ using namespace keys;
 namespace {
 
 constexpr const char* kShelfPrompt = "Which shelf would you like to place this entry on?  (1-10)";
-// Programs here mostly have no extension at all (and "*.*" would hide them):
-// the dialog opens on every file, with the Windows programs a choice.
+// "All Files" is "*": "*.*" would hide every file without a dot in its name.
+// Programs here mostly have no extension at all, so their dialog opens on
+// every file, with the Windows programs a choice.
 constexpr const char* kProgramFilter = "All Files (*)|*|Application (*.exe)|*.exe";
-constexpr const char* kMp3Filter = "MP3 music file (*.mp3)|*.mp3|All Files (*.*)|*.*";
-constexpr const char* kWavFilter = "WAV sound file (*.wav)|*.wav|All Files (*.*)|*.*";
+constexpr const char* kMp3Filter = "MP3 music file (*.mp3)|*.mp3|All Files (*)|*";
+constexpr const char* kWavFilter = "WAV sound file (*.wav)|*.wav|All Files (*)|*";
 // A dialog's title is the first thing a screen reader says of it: what the
 // file is chosen for, in the words of the box it fills.
 constexpr const char* kProgramTitle = "Choose the program to start";

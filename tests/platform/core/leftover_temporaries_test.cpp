@@ -77,6 +77,18 @@ TEST_F(LeftoverTemporaries, OnlyTheProgramsOwnOldPlainTemporariesGo) {
         {".slot3.Fr35hX", Plain, 0, false},  // may still be being written
         {".slot3.Qw34Er", Folder, kOld, false},
         {".slot3.Zx56Cv", Link, kOld, false},
+        // Copies kept as NAME, NAME2, ... NAME9999 are written through
+        // temporaries too; the copies themselves are the user's.
+        {".shelf.ini.changed.Ab12Cd", Plain, kOld, true},
+        {".shelf.ini.changed2.Ab12Cd", Plain, kOld, true},
+        {".shelf.ini.damaged.Ab12Cd", Plain, kOld, true},
+        {".shelf.ini.damaged3.Ab12Cd", Plain, kOld, true},
+        {".progress2.ini.damaged.Ab12Cd", Plain, kOld, true},
+        {".progress2.ini.damaged9999.Ab12Cd", Plain, kOld, true},
+        {"shelf.ini.changed2", Plain, kOld, false},
+        {".shelf.ini.changed4.Fr35hX", Plain, 0, false},
+        {".shelf.ini.changed1.Ab12Cd", Plain, kOld, false},  // the first copy bears no number
+        {".shelf.ini.changed10000.Ab12Cd", Plain, kOld, false},
     };
     const std::string precious = outside_ + "/precious";
     write(precious, "kept");
@@ -89,13 +101,15 @@ TEST_F(LeftoverTemporaries, OnlyTheProgramsOwnOldPlainTemporariesGo) {
     age(precious, kOld);
 
     const std::vector<std::string> names = {"slot3", "shelf.ini"};
-    EXPECT_EQ(removeLeftoverTemporaries(path_, names), 3);
+    const std::vector<NumberedNames> numbered = {
+        {"shelf.ini.changed", 9999}, {"shelf.ini.damaged", 9999}, {"progress2.ini.damaged", 9999}};
+    EXPECT_EQ(removeLeftoverTemporaries(path_, names, numbered), 9);
     for (const Case& c : cases) EXPECT_EQ(present(c.name), !c.removed) << c.name;
     // What a program asks before it lets a player name a file: every name
     // taken here, and no name kept here for what it is called.
     for (const Case& c : cases) {
         if (c.kind != Plain || c.ageSeconds != kOld) continue;
-        EXPECT_EQ(isLeftoverTemporaryName(c.name, names), c.removed) << c.name;
+        EXPECT_EQ(isLeftoverTemporaryName(c.name, names, numbered), c.removed) << c.name;
     }
     std::ifstream in(precious);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "kept");
