@@ -1,5 +1,6 @@
-// Pointer placement and synthesised mouse buttons. Buttons are the original
-// codes: 1 left, 2 right, 4 middle; any other code does nothing.
+// Pointer placement and synthesised mouse buttons. Buttons are the codes of
+// the window's mouse handlers: 1 left, 2 right, 4 middle; any other code does
+// nothing.
 #pragma once
 
 #include "platform/api/pointer.h"

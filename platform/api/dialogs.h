@@ -1,5 +1,6 @@
-// Modal dialogs of the original runtime. Real: Qt dialogs that screen readers
-// can read. Sim: answers queued by the scenario script.
+// The modal dialogs a program waits on: a message, a typed answer, a file to
+// open. Real: Qt dialogs that screen readers can read. Sim: answers queued by
+// the scenario script.
 #pragma once
 
 #include <optional>
@@ -25,9 +26,10 @@ class Dialogs {
         if (text.empty()) return std::nullopt;
         return text;
     }
-    // An open-file dialog whose chosen file and path must exist. `filter` in the
-    // original form "Description|*.ext|...". `title` says what the file is
-    // chosen for; empty gives the program's name. Empty when cancelled.
+    // An open-file dialog whose chosen file and path must exist. `filter` gives
+    // descriptions and patterns by turns, split by bars: "Description|*.ext|...".
+    // `title` says what the file is chosen for; empty gives the program's name.
+    // Empty when cancelled.
     virtual std::optional<std::string> openFile(const std::string& filter,
                                                 const std::string& title = "") = 0;
 };

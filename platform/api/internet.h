@@ -1,6 +1,6 @@
-// The stand-in for the internet transfer control: a synchronous page fetch
-// with a time-out, and FTP commands run in the background whose state
-// changes arrive as events on the GUI thread.
+// Internet transfers: a synchronous page fetch with a time-out, and FTP
+// commands run in the background whose state changes arrive as events on the
+// GUI thread.
 #pragma once
 
 #include <cstddef>
@@ -19,7 +19,7 @@ inline std::string replyLargerThan(std::size_t bytes) {
     return "the reply is larger than " + std::to_string(bytes / 1024) + " KB";
 }
 
-// The control's state codes.
+// The states a transfer passes through, as onStateChanged reports them.
 enum InetState : int {
     icNone = 0,
     icResolvingHost = 1,

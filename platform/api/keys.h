@@ -1,7 +1,8 @@
-// The key codes and Shift mask of the programs' key and mouse events: the
-// Windows virtual-key codes the original programs were written for. Every
-// program, the Qt key translation, the keystroke synthesiser and the scenario
-// scripts use these numbers, so they are named here once.
+// The key codes and Shift mask of the programs' key and mouse events: Windows
+// virtual-key codes (65 the letter A, 13 Enter), the one numbering of keys in
+// this system. Every program, the Qt key translation, the keystroke
+// synthesiser and the scenario scripts use these numbers, so they are named
+// here once.
 #pragma once
 
 namespace platform {

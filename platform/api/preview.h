@@ -1,7 +1,7 @@
-// An MP3 preview player, the stand-in for a media graph that renders one
-// file: run, stop, volume and balance in hundredths of a dB, the current
-// position and the stop time in seconds, and the playback rate. Players come
-// from the sound device (SoundDevice::openPreview) and play in its mixer.
+// An MP3 preview player for one file: run, stop, volume and balance in
+// hundredths of a dB, the current position and the stop time in seconds, and
+// the playback rate. Players come from the sound device
+// (SoundDevice::openPreview) and play in its mixer.
 #pragma once
 
 namespace platform {

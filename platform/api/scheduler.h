@@ -32,9 +32,9 @@ public:
 class Scheduler;
 
 // A window timer: fires its handler every `interval` ms while enabled and the
-// interval is above 0. Setting the interval or enabling restarts the count,
-// as the original runtime's timer control did. A handler re-enters itself
-// only when the timer is set re-entrant.
+// interval is above 0. Setting the interval or enabling restarts the count, so
+// a wait (common/blocking_wait.h) or a new game speed counts from that moment.
+// A handler re-enters itself only when the timer is set re-entrant.
 class Timer {
 public:
     Timer(Scheduler& scheduler, std::function<void()> handler, int intervalMs = 0,
@@ -48,7 +48,7 @@ public:
     void setEnabled(bool enabled);
     bool enabled() const { return enabled_; }
     // Lets the handler fire again inside a wait that the handler itself
-    // entered, as the original runtime's timers did (Ombrisa's game tick).
+    // entered: Ombrisa's game tick goes on while one tick's handler waits.
     void setReentrant(bool reentrant) { reentrant_ = reentrant; }
 
 private:
@@ -70,7 +70,7 @@ public:
 
     long long nowMs() { return loop_.nowMs(); }
 
-    // The runtime's DoEvents: deliver pending events, then fire due timers.
+    // From inside a handler: deliver pending events, then fire due timers.
     // May nest. Throws ProgramEnded once the program has ended.
     void doEvents();
     // Block until the next timer is due or an event arrives, then handle it.

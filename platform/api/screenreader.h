@@ -1,5 +1,5 @@
-// Text handed to the user's screen reader (the stand-in for the screen
-// readers' own automation interfaces). Never blocks the caller; a reader
+// Text handed to the user's screen reader (real: through speech-dispatcher,
+// which Linux screen readers speak through). Never blocks the caller; a reader
 // that is not there reads as "not ready", and a program can hear when the
 // reader is found missing so that it can speak another way.
 #pragma once
@@ -51,9 +51,9 @@ class ScreenReader {
 class KeySynth {
   public:
     virtual ~KeySynth() = default;
-    // Presses the original key codes in order, then releases them in the
-    // same order (17, 16, 84 is Ctrl+Shift+T). False when not sent (window
-    // not active, no display, a code without a key).
+    // Presses the keys (virtual-key codes, platform/api/keys.h) in order, then
+    // releases them in the same order (17, 16, 84 is Ctrl+Shift+T). False when
+    // not sent (window not active, no display, a code without a key).
     virtual bool sendChord(const std::initializer_list<int>& keyCodes) = 0;
 };
 

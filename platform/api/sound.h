@@ -25,7 +25,8 @@ public:
     virtual ~SoundBuffer() = default;
     virtual void play(bool loop) = 0;
     virtual void stop() = 0;
-    // Out-of-range values throw SoundError and change nothing, as the original did.
+    // Out-of-range values throw SoundError and change nothing: a wrong value is
+    // reported rather than clamped, and the buffer keeps its last good setting.
     virtual void setVolume(int hundredthsDb) = 0;
     virtual void setPan(int pan) = 0;
     virtual void setFrequency(int hz) = 0;  // 0 restores the file's own rate

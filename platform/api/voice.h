@@ -1,6 +1,6 @@
-// A text-to-speech voice in the manner of the original speech API: speak
-// asynchronously, purging earlier speech, or synchronously; rate -10..10 and
-// volume 0..100 take effect on the next sentence.
+// A text-to-speech voice as the programs drive it: speak asynchronously,
+// purging earlier speech, or synchronously; rate -10..10 and volume 0..100
+// take effect on the next sentence.
 #pragma once
 
 #include <memory>
@@ -32,8 +32,8 @@ class Voice {
     // been heard and dispatches no events meanwhile. Empty text with purge
     // silences.
     virtual void speak(const std::string& text, int flags) = 0;
-    // Out-of-range values throw VoiceError and change nothing, as the
-    // original voice refused them.
+    // Out-of-range values throw VoiceError and change nothing: a wrong value is
+    // reported rather than clamped, and the voice keeps its last good setting.
     virtual void setRate(int rate) = 0;  // kMinRate..kMaxRate, 0 the voice's normal pace
     virtual int rate() const = 0;
     virtual void setVolume(int volume) = 0;  // 0..kMaxVolume, linear

@@ -1,6 +1,7 @@
-// One sound buffer playing in the mixer, with the transport of the original
-// sound buffers: play once or looping, stop keeping the position, a finished
-// one-shot back at 0, frequency by resampling, position in buffer frames.
+// One sound buffer playing in the mixer, with a SoundBuffer's transport
+// (platform/api/sound.h): play once or looping, stop keeping the position, a
+// finished one-shot back at 0, frequency by resampling, position in buffer
+// frames.
 #pragma once
 
 #include <cstddef>

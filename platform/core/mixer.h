@@ -13,8 +13,8 @@
 
 namespace platform {
 
-// The rate of the original sound buffers (PCM 22050 Hz 16-bit stereo); the
-// mixer's default output rate.
+// The rate of the sound buffers (PCM 22050 Hz 16-bit stereo), the rate the
+// programs' sound files are made at; the mixer's default output rate.
 inline constexpr int kBufferRate = 22050;
 
 // Volume in hundredths of a dB, as sound buffers take it: 0 loudest, -10000 silent.

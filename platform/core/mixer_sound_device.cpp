@@ -9,8 +9,8 @@ namespace platform {
 
 namespace {
 
-// Positions are counted in bytes of the original buffer format, 22050 Hz
-// 16-bit stereo, whatever the mixer's own rate.
+// Positions are counted in bytes of the buffer format, 22050 Hz 16-bit stereo
+// (kBufferRate), whatever the mixer's own rate.
 constexpr long kBytesPerFrame = 4;
 
 class MixerSoundBuffer final : public SoundBuffer {

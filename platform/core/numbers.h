@@ -1,6 +1,6 @@
-// Numeric operations of the original runtime that game rules depend on:
-// whole part, truncation, banker's rounding, integer division of rounded
-// operands, rounding to n decimals, and the runtime's number texts.
+// Numeric operations that game rules and stored files depend on: whole part,
+// truncation, banker's rounding, integer division of rounded operands,
+// rounding to n decimals, and numbers as saves and speech write them.
 #pragma once
 
 #include <optional>
@@ -26,15 +26,15 @@ long long intDiv(double a, double b);
 // Nearest value with n decimals, a decimal half going to the even neighbour.
 double roundTo(double v, int decimals);
 
-// The runtime's text of a number: shortest form with up to 15 significant
-// digits, no exponent for ordinary magnitudes ("0.5", "-3", "250").
+// A number as text: shortest form with up to 15 significant digits, no
+// exponent for ordinary magnitudes ("0.5", "-3", "250").
 std::string numberText(double v);
-// The print statement's form of a number: a blank before a number that is not
+// A number as the text files write it: a blank before a number that is not
 // negative, the number, one blank after (" 250 ", "-3 ").
 std::string printedNumber(double v);
-// The runtime's Val: the leading numeric part of a text, blanks skipped;
-// "12abc" -> 12, ".5" -> 0.5, "" or "abc" -> 0. A number beyond the range of a
-// double ("1e400") is no number either and gives 0; "inf" and "nan" are texts.
+// The leading numeric part of a text, blanks skipped; "12abc" -> 12,
+// ".5" -> 0.5, "" or "abc" -> 0. A number beyond the range of a double
+// ("1e400") is no number either and gives 0; "inf" and "nan" are texts.
 double val(std::string_view text);
 // True when the whole text (blanks around it allowed) reads as a number that
 // a double holds: never for "1e400", "inf" or "nan".

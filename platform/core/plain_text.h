@@ -1,7 +1,7 @@
 // Text as speech engines take it: plain UTF-8 on one line. Line breaks and
 // tabs become blanks (words on two lines stay two words), every other control
 // character is dropped, and bytes that are not UTF-8 are read as Latin-1, the
-// 8-bit text the original programs kept.
+// likeliest 8-bit text in a file written elsewhere or by hand.
 #pragma once
 
 #include <string>

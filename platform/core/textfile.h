@@ -1,7 +1,8 @@
-// Sequential text files as the original runtime kept them: one value per line
-// ended by CR LF on writing; on reading, free-format values (comma or line end
-// separate, blanks around a value skipped, quoted texts) or whole lines, and
-// both CR LF and LF accepted. Saves never leave a half-written file behind.
+// Sequential text files, the form of the programs' saves and settings: one
+// value per line ended by CR LF on writing; on reading, free-format values
+// (comma or line end separate, blanks around a value skipped, quoted texts) or
+// whole lines, and both CR LF and LF accepted. Saves never leave a
+// half-written file behind.
 #pragma once
 
 #include <cstdint>
@@ -29,7 +30,7 @@ class TextFileWriter {
     TextFileWriter& operator=(const TextFileWriter&) = delete;
 
     void line(std::string_view text);                     // the text and CR LF
-    void number(double v);                                // the print statement's form, then CR LF
+    void number(double v);                                // printedNumber's form, then CR LF
     void commit();                                        // throws FileError
     const std::string& text() const { return content_; }  // what commit() writes
 

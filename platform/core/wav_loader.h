@@ -10,8 +10,8 @@
 namespace platform {
 
 struct DecodedSound {
-    // Interleaved stereo at kBufferRate. 16 bits, as the original buffers
-    // held them: half the memory of float, and half the reading for the mixer.
+    // Interleaved stereo at kBufferRate, 16 bits as the sound files hold them:
+    // half the memory of float, and half the reading for the mixer.
     std::vector<std::int16_t> samples;
     int fileRate = 0;  // the file's own rate: a buffer's default frequency
 

@@ -11,10 +11,10 @@ namespace {
 
 using namespace keys;
 
-using Pair = std::pair<int, int>;  // {from, original key code}
+using Pair = std::pair<int, int>;  // {from, virtual-key code}
 
 // Keys of the numeric keypad, told apart by Qt's keypad modifier. With Num
-// Lock off they are the navigation keys, as on the original platform.
+// Lock off they are the navigation keys printed on them (keypad 8 is Up).
 constexpr std::array kKeypadKeys{
     Pair{Qt::Key_0, kKeypad0},
     Pair{Qt::Key_1, kKeypad1},
@@ -120,7 +120,8 @@ constexpr std::array kKeys{
 
 // Hardware keys of the main block by XKB keycode, at their US positions: the
 // last resort for layouts whose symbols Qt names outside the table (a
-// Cyrillic letter still gives the code of its key, as on the original).
+// Cyrillic letter gives the Latin letter of its key, so letter commands still
+// work).
 constexpr std::array kScanCodes{
     Pair{20, kMinus},       Pair{21, kEquals},
     Pair{24, kQ},           Pair{25, kW},
@@ -160,7 +161,7 @@ std::optional<int> keyCode(const KeyInput& in) {
         if (auto code = lookUp(kKeypadKeys, in.qtKey)) return code;
     }
     // Qt names the symbol typed (Shift+1 is '!', and other layouts put other
-    // symbols there); the original saw the key.
+    // symbols there); the handlers want the key: Shift+1 is 1 with Shift held.
     if (in.scanCode >= kFirstDigitScanCode && in.scanCode <= kZeroScanCode) {
         return in.scanCode == kZeroScanCode
                    ? kDigit0
@@ -183,7 +184,7 @@ int shiftMask(Qt::KeyboardModifiers modifiers) {
 
 }  // namespace
 
-std::optional<OriginalKey> originalKey(const KeyInput& input) {
+std::optional<VirtualKey> virtualKeyOf(const KeyInput& input) {
     if (!input.press && input.autoRepeat) return std::nullopt;
     const std::optional<int> code = keyCode(input);
     if (!code) return std::nullopt;
@@ -192,7 +193,7 @@ std::optional<OriginalKey> originalKey(const KeyInput& input) {
     // which platforms report inconsistently.
     if (const int own = modifierBitOf(*code)) shift = input.press ? (shift | own) : (shift & ~own);
     if (input.qtKey == Qt::Key_Backtab) shift |= ShiftKey;
-    return OriginalKey{*code, shift};
+    return VirtualKey{*code, shift};
 }
 
 }  // namespace platform

@@ -1,6 +1,6 @@
-// Qt key events turned into the original key codes (Windows virtual-key codes)
-// and Shift mask, so handlers see the keys the original programs were written
-// for whatever the keyboard layout, Shift state or Qt's own naming.
+// Qt key events turned into Windows virtual-key codes and a Shift mask
+// (platform/api/keys.h), the key numbers every handler is written against,
+// whatever the keyboard layout, Shift state or Qt's own naming.
 #pragma once
 
 #include <QtCore/qnamespace.h>
@@ -21,16 +21,16 @@ struct KeyInput {
     bool autoRepeat = false;
 };
 
-struct OriginalKey {
+struct VirtualKey {
     int keyCode = 0;
     int shift = 0;  // ShiftKey 1 | CtrlKey 2 | AltKey 4
-    bool operator==(const OriginalKey&) const = default;
+    bool operator==(const VirtualKey&) const = default;
 };
 
-// The original key code and Shift mask of a key event, or nothing when the
-// event has no original counterpart: a key the table does not know, or the
-// release half of auto-repeat (the original saw repeated key-downs and one
-// key-up when the key was really let go).
-std::optional<OriginalKey> originalKey(const KeyInput& input);
+// The virtual-key code and Shift mask of a key event, or nothing when the
+// event has none: a key the table does not know, or the release half of
+// auto-repeat (a held key gives the handlers repeated key-downs and one key-up,
+// when it is really let go).
+std::optional<VirtualKey> virtualKeyOf(const KeyInput& input);
 
 }  // namespace platform

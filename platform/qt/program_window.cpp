@@ -36,8 +36,8 @@ int mouseShift(Qt::KeyboardModifiers modifiers) {
     return mask;
 }
 
-std::optional<OriginalKey> translate(const QKeyEvent* e, bool press) {
-    return originalKey(
+std::optional<VirtualKey> translate(const QKeyEvent* e, bool press) {
+    return virtualKeyOf(
         KeyInput{e->key(), e->modifiers(), e->nativeScanCode(), press, e->isAutoRepeat()});
 }
 
@@ -106,7 +106,8 @@ bool ProgramWindow::event(QEvent* e) {
                 deliverDeactivate();
                 break;
             case QEvent::WindowStateChange:
-                // Minimizing and restoring were resizes to the original runtime.
+                // Minimizing and restoring reach the program as resizes: a
+                // restored window parks the pointer and draws itself again.
                 if (isMinimized() != minimized_) {
                     minimized_ = isMinimized();
                     deliverResize();
@@ -155,7 +156,8 @@ void ProgramWindow::mouseReleaseEvent(QMouseEvent* e) {
 
 void ProgramWindow::mouseDoubleClickEvent(QMouseEvent* e) {
     // The second press of a left double click is a DblClick, not a MouseDown,
-    // as the original runtime reported it; other buttons just press again.
+    // so a double click acts once as itself (Turvane's Enter) and not as a
+    // click besides; other buttons just press again.
     if (e->button() != Qt::LeftButton) {
         mousePressEvent(e);
         return;

@@ -1,7 +1,7 @@
 // The base of every program's window: a Qt widget that turns window events
-// into the program's handlers, named as the original runtime named them, and
-// nothing more. Real runs feed it Qt events; the scenario runner calls the
-// deliver* entry points directly. Every handler runs through the scheduler's
+// into the program's handlers (Form_Load, Form_KeyDown, ...), one per kind of
+// event, and nothing more. Real runs feed it Qt events; the scenario runner
+// calls the deliver* entry points directly. Every handler runs through the scheduler's
 // runHandler, so the program can end from any depth.
 #pragma once
 
@@ -14,7 +14,8 @@
 
 namespace platform {
 
-// The runtime's twips per screen pixel.
+// Twips (1/1440 inch) per screen pixel at 96 dots per inch, for sizes given
+// in twips.
 constexpr int kTwipsPerPixel = 15;
 
 class ProgramWindow : public QWidget {
@@ -62,7 +63,7 @@ class ProgramWindow : public QWidget {
     void setDirectInput(bool direct) { directInput_ = direct; }
 
   protected:
-    // Qt events, translated to the original key codes and handlers.
+    // Qt events, translated to virtual-key codes and the handlers above.
     bool event(QEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
     void keyReleaseEvent(QKeyEvent* e) override;

@@ -19,7 +19,7 @@ class QtDialogs final : public Dialogs {
                                         const std::string& title = "") override;
 };
 
-// The original filter form "Text files|*.txt|All|*.*" in Qt's form
+// A Dialogs filter "Text files|*.txt|All|*.*" (bar-separated) in Qt's form
 // "Text files (*.txt);;All (*.*)"; patterns joined by ';' become blank-separated.
 // A description that already ends in its patterns ("Text (*.txt)|*.txt") is
 // shown as it stands, not with the patterns twice.

@@ -18,7 +18,8 @@ class QtEventLoop final : public EventLoop {
     ~QtEventLoop() override;
 
     // Program timers fire when the armed time comes, also inside modal
-    // dialogs and nested waits, as the original runtime's timers did.
+    // dialogs and nested waits, so fades, ticks and queued sounds go on while
+    // a dialog or a handler waits.
     void attach(Scheduler& scheduler);
 
     // The outermost event loop: returns once the program has ended (at once

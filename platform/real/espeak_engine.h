@@ -15,7 +15,7 @@ namespace platform {
 
 // Words a minute for a voice rate -10..10: rate 0 is espeak-ng's normal
 // 175; each step up multiplies by 3^(1/10), reaching three times as fast
-// (525) at 10, as the original voices did; each step down multiplies by
+// (525) at 10, the top of the scale; each step down multiplies by
 // (80/175)^(1/10), reaching espeak-ng's slowest pace (80) at -10.
 //   rate  -10 -8  -6  -4  -2   0   2   4   6   8   10
 //   wpm    80  94 109 128 150 175 218 272 338 421 525

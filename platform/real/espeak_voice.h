@@ -1,6 +1,6 @@
 // The built-in voice: espeak-ng speaking into our mixer, one mixer source per
-// voice, so rate, volume, purge and synchronous speech behave as the original
-// voices did and tests can listen to it offline.
+// voice, so rate, volume, purge and synchronous speech act on each voice alone,
+// as platform/api/voice.h says, and tests can listen to it offline.
 #pragma once
 
 #include <chrono>

@@ -1,6 +1,7 @@
-// Keystrokes typed through the X server's XTest extension, as the original
-// programs typed them with keybd_event, and only while the program's own
-// window is the active one (keys typed into another window would act there).
+// Keystrokes typed through the X server's XTest extension, for screen readers
+// that act on a keystroke (Ctrl+Shift+T reads the title), and only while the
+// program's own window is the active one (keys typed into another window would
+// act there).
 #pragma once
 
 #include "platform/api/screenreader.h"
@@ -10,7 +11,7 @@ typedef struct _XDisplay Display;
 
 namespace platform {
 
-// The X key symbol of an original key code (Windows virtual-key code), or 0
+// The X key symbol of a Windows virtual-key code, or 0
 // for a code this table does not know.
 unsigned long keySymbolOf(int keyCode);
 

@@ -33,7 +33,7 @@ class SimDesktop {
     void moveTo(int x, int y);
     void buttonDown(int button);
     void buttonUp(int button);
-    // The second press of a double click (the runtime's DblClick); a whole
+    // The second press of a double click (the window's DblClick); a whole
     // double click is down, up, this, up.
     void doubleClick();
     void drop(const std::string& control, const std::vector<std::string>& files);

@@ -1,8 +1,9 @@
 // The sim web and FTP server. Pages come from the script's serve lines; an
 // address nobody served answers 404. An FTP command takes kFtpCommandMs of
 // virtual time and then delivers its states as a timer event, so a program
-// waiting for it sees the same order as with the real control. Page fetches
-// take no virtual time, as the original fetch blocked the window.
+// waiting for it sees the same order as with the real one. Page fetches take
+// no virtual time: a real fetch blocks the window, so nothing can happen
+// between its start and its answer.
 #pragma once
 
 #include <map>

@@ -20,7 +20,7 @@ TEST(PointerRoutines, MoveMouseCursorTakesScreenOrClientCoordinates) {
     EXPECT_EQ(y, 70);
 }
 
-TEST(PointerRoutines, ButtonsUseTheOriginalCodes) {
+TEST(PointerRoutines, ButtonsAreOneLeftTwoRightFourMiddle) {
     FakePointer pointer;
     common::MouseButtonDoubleClick(pointer, 1);
     common::MouseButtonClick(pointer, 4);

@@ -48,7 +48,7 @@ TEST(ShelfFile, WritesAndReadsBackEverySlot) {
     }
 }
 
-TEST(ShelfFile, NumbersReadAsTheOriginalRoundedThem) {
+TEST(ShelfFile, NumbersAreTheFieldBeforeACommaRoundedDown) {
     EntryStore store;
     const std::string text =
         " 2 \r\n" + entryLines("a", "3.9", " 1 ", "0") + entryLines("b", " 7 ", "  0", " 1 , 5");

@@ -23,7 +23,7 @@ struct SplitLines {
 // blank lines costs its reader no more than the lines it can use.
 SplitLines splitLines(std::string_view text, std::size_t keep);
 
-// A number line as the original read it (the field up to a comma, blanks
+// A number line of shelf.ini or progress2.ini: the field up to a comma (blanks
 // around it ignored), rounded down to a whole number and held inside the
 // range of int. Nothing when the field is not a number.
 std::optional<int> wholeNumber(std::string_view line);

@@ -18,7 +18,8 @@ constexpr int kLineHeight = 40;
 
 namespace keys = platform::keys;
 
-// The original runtime's Mid(text, start, length), 1-based.
+// `length` bytes of `text` from the 1-based `start`; empty for a start outside
+// the text or a length below 1.
 std::string mid(const std::string& text, long long start, long long length) {
     if (start < 1 || length <= 0 || start > static_cast<long long>(text.size())) return {};
     return text.substr(static_cast<std::size_t>(start - 1), static_cast<std::size_t>(length));

@@ -40,7 +40,7 @@ class TextCanvas {
 
 // The pieces sayit draws for a text on a window `width` units wide: lines of
 // (width / 28) * 1.5 characters at x 5 and y 15, 55, 95, ... Starts and lengths
-// are rounded half to even, as the original runtime's text functions took them.
+// are rounded half to even (2.5 gives 2).
 std::vector<DrawnLine> sayitLines(const std::string& text, double width);
 
 struct SpeechState {

@@ -32,9 +32,9 @@ bool isPlainName(const std::string& name) {
            name.find_first_of(std::string("/\\\0", 3)) == std::string::npos;
 }
 
-// The original runtime's lines: a line ends at CR LF or at a lone CR; a line
-// feed alone stays in the line.
-std::vector<std::string> runtimeLines(const std::string& text) {
+// A text's lines as fixfile first splits them: a line ends at CR LF or at a
+// lone CR; a line feed alone stays in the line, for fixfile to split there.
+std::vector<std::string> crEndedLines(const std::string& text) {
     std::vector<std::string> lines;
     std::string line;
     for (std::size_t i = 0; i < text.size(); ++i) {
@@ -85,7 +85,7 @@ void TemplateProcedures::fixfile(const std::string& tempm) {
     try {
         const std::string text = platform::readWholeFile(tempm, kGameFileCap);
         platform::TextFileWriter out(tempm);
-        for (const std::string& line : runtimeLines(text)) {
+        for (const std::string& line : crEndedLines(text)) {
             std::size_t start = 0;
             for (std::size_t feed = line.find('\n'); feed != std::string::npos;
                  feed = line.find('\n', start)) {

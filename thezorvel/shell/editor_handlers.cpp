@@ -228,7 +228,7 @@ bool EditorHandlers::eventFilter(QObject* watched, QEvent* event) {
     }
     if (type != QEvent::KeyPress) return false;
     const auto* e = static_cast<const QKeyEvent*>(event);
-    const auto key = platform::originalKey(
+    const auto key = platform::virtualKeyOf(
         platform::KeyInput{e->key(), e->modifiers(), e->nativeScanCode(), true, e->isAutoRepeat()});
     if (!key) return false;
     bool handled = true;
@@ -245,8 +245,8 @@ bool EditorHandlers::controlKeyDown(QWidget* control, int KeyCode, int Shift) {
     }
     if (control == f_.List1) {
         // An arrow in a list with no row highlighted highlights its first
-        // row, as the original list box did, rather than the row after
-        // the one the cursor rests on unseen.
+        // row, where the list starts, rather than the row after the one the
+        // cursor rests on unseen.
         const bool arrow = KeyCode == kUp || KeyCode == kDown;
         if (arrow && highlightedSlot() == 0 && f_.List1->count() > 0) {
             f_.List1->setCurrentRow(0);

@@ -3,10 +3,10 @@
 // back exactly the bytes it was shown from until the user changes it.
 //
 // A text that is valid UTF-8 shows as UTF-8, so paths of this system name
-// their files; any other text is the original program's 8-bit text and shows
-// one letter per byte (Latin-1, as speech reads it), so "Caf\xE9" reads
-// "Café". A changed text is written back in the form it was shown in: an
-// 8-bit text stays 8-bit while every letter has a byte, else it becomes UTF-8.
+// their files; any other text is taken for 8-bit text and shows one letter
+// per byte (Latin-1, as speech reads it), so "Caf\xE9" reads "Café". A
+// changed text is written back in the form it was shown in: an 8-bit text
+// stays 8-bit while every letter has a byte, else it becomes UTF-8.
 #pragma once
 
 #include <QLineEdit>

@@ -114,7 +114,8 @@ void ZorvelWindow::Form_Paint() {
     painter.setPen(Qt::white);
     painter.setFont(QFont(kFontName, kFontPoints));
     const int ascent = painter.fontMetrics().ascent();
-    // Drawing positions are the top of the letters, as the original's were.
+    // Drawing positions are the top of the letters (sayitLines' y); Qt draws
+    // at the baseline, one ascent lower.
     for (const DrawnLine& line : drawn_)
         painter.drawText(line.x, line.y + ascent, QString::fromStdString(line.text));
 }

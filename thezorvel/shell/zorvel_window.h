@@ -20,7 +20,7 @@
 namespace thezorvel {
 
 inline constexpr const char* kVersion = "0.2b";
-// The window's outer size as the original laid it out, in twips.
+// The window's outer size, in twips (about 751 by 350 pixels).
 inline constexpr int kWindowWidthTwips = 11270;
 inline constexpr int kWindowHeightTwips = 5250;
 

@@ -1,8 +1,9 @@
 // Turvane's whole game state: the map grids, the running game's counters, the
 // tower and monster tables, the menu position, cursor and settings. Plain
 // structs per concern; the tables have fixed sizes for the program's life and
-// keep their original indexing (slot 0 is scratch or empty, grids carry row and
-// column 0). A default-constructed GameState is the state right after start-up.
+// are indexed by the numbers the game rules count by (slot 0 is scratch or
+// empty, grids carry row and column 0). A default-constructed GameState is
+// the state right after start-up.
 #pragma once
 
 #include <array>
@@ -168,9 +169,9 @@ inline constexpr int kExit = 5;
 
 // ---- Grids -----------------------------------------------------------------
 
-// A 22 by 22 grid addressed as (column x, row y), both 0..21, like the
-// original tilemap(x, y). Indexing outside is a programming error; callers
-// that take coordinates from outside data test contains() first.
+// A 22 by 22 grid addressed as (column x, row y), both 0..21. Indexing outside
+// is a programming error; callers that take coordinates from outside data test
+// contains() first.
 template <typename T>
 class Grid {
   public:

@@ -21,7 +21,7 @@ inline constexpr int kTopTenFileLines = 3 * kTopTenPlaces + 1;
 int readTopTenList(std::string_view reply, TopTenList& list);
 
 // Writes entries 1 to 10 of `list` to `path` through a temporary file. A
-// score is printed as the runtime prints numbers (" 250 "); an entry that
+// score is written as the text files write numbers (" 250 "); an entry that
 // holds nothing is three empty lines. Throws platform::FileError.
 void writeTopTenFile(const std::string& path, const TopTenList& list);
 

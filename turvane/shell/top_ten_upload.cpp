@@ -31,7 +31,7 @@ constexpr std::array<const char*, 13> kStateCaptions = {nullptr,
                                                         nullptr,
                                                         "Process Complete."};
 
-// The runtime's free-format read of the file's first value.
+// True when the file's first value, read free-format, is "*", as a list's is.
 bool readsBackAsList(const std::string& path) {
     try {
         // As large as a list reply may be (its 31 lines hold far less).

@@ -13,7 +13,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The fetch holds the window, as the original did, but not for long.
+// The fetch is synchronous and holds the window, so its time-out is short.
 std::string fetchVersionFile(Shell& s, const std::string& url) {
     platform::Internet& internet = s.platform.internet;
     const int usual = internet.timeoutMs();

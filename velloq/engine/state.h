@@ -1,8 +1,9 @@
 // Velloq's whole game state: the fixed-size timelines of the player's selves
 // and of the characters, the mission map, the switch-door links, the mission
 // event slots, the counters and the message list of the current tick. Tables
-// keep their original indexing and never change size; an element that was
-// never written reads as 0 or the empty text.
+// run from 0 to their last index (kLastTick and the like), the numbers the
+// rules and files count by, and never change size; an element that was never
+// written reads as 0 or the empty text.
 #pragma once
 
 #include <array>

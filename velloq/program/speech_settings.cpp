@@ -14,7 +14,8 @@ namespace velloq {
 
 namespace {
 
-// A field as the whole number the runtime would store, or nothing.
+// A field as a whole number (rounded half to even), or nothing for a field
+// that is no number or is beyond a billion.
 std::optional<long long> wholeNumber(const std::string& field) {
     if (!platform::isNumeric(field)) return std::nullopt;
     const double v = platform::val(field);

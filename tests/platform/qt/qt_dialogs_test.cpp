@@ -15,7 +15,7 @@
 namespace platform {
 namespace {
 
-TEST(QtFileFilter, OriginalFormBecomesQtForm) {
+TEST(QtFileFilter, BarSeparatedFormBecomesQtForm) {
     EXPECT_EQ(qtFileFilter("Text files|*.txt|All|*.*"), "Text files (*.txt);;All (*.*)");
     EXPECT_EQ(qtFileFilter("Music|*.mp3;*.wav"), "Music (*.mp3 *.wav)");
     EXPECT_EQ(qtFileFilter(""), "");

@@ -393,8 +393,8 @@ TEST_F(Editor, AFileDroppedOnAPathBoxFillsItSilently) {
     EXPECT_TRUE(events().empty());
 }
 
-// Texts keep their bytes through the editor: a UTF-8 path, the original
-// program's 8-bit (Latin-1) text, and every byte a line can hold.
+// Texts keep their bytes through the editor: a UTF-8 path, 8-bit (Latin-1)
+// text, and every byte a line can hold.
 TEST_F(Editor, AnUpdateKeepsTheBytesOfEveryTextItDidNotChange) {
     std::string everyByte;
     for (int b = 0; b <= 0xFF; ++b) {

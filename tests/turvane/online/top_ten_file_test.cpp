@@ -106,7 +106,7 @@ class TopTenFileWriting : public ::testing::Test {
     const std::string path = folder + "/temp.t";
 };
 
-TEST_F(TopTenFileWriting, WritesThirtyOneLinesWithScoresAsTheRuntimePrintsThem) {
+TEST_F(TopTenFileWriting, WritesThirtyOneLinesWithScoresBetweenBlanks) {
     TopTenList list;
     list.hsids[1] = "4242";
     list.hsscores[1] = 250;
