@@ -1,4 +1,4 @@
-// The screen readers' stand-in: text handed to speech-dispatcher, which Linux
+// Text for the user's screen reader, handed to speech-dispatcher, which Linux
 // screen readers speak through. Every daemon call runs on a worker thread
 // with a time-out; the connection is opened on first use and held, so the
 // daemon never ends for want of clients while the program runs.
