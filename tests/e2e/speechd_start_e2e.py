@@ -162,13 +162,30 @@ class SpeechdTest(unittest.TestCase):
         self.addCleanup(shutil.rmtree, folder, ignore_errors=True)
         return folder
 
+    def velloq_is_heard(self):
+        """Runs Velloq until its greeting and the next key's text are at the
+        one daemon, with nothing for its own voice to say; returns the
+        milliseconds from its start to the greeting at the daemon."""
+        folder = self.program_folder(velloq_folder())
+        started = time.monotonic()
+        with e2e.ProgramRun(os.path.join(folder, "velloq"), env=self.home.env()) as run:
+            run.wait_for_window()
+            self.assertTrue(self.home.received(GREETING), self.home.log()[-2000:])
+            greeted_ms = (time.monotonic() - started) * 1000
+            run.key("Down")
+            self.assertTrue(self.home.received("How to play"), self.home.log()[-2000:])
+            self.assertEqual(self.home.daemons(), 1)
+        self.assertTrue(run.measure().silent, run.output())
+        self.assertNotIn("did not answer", read(os.path.join(folder, "debuglog.txt")))
+        return greeted_ms
+
     def zorvel_folder(self):
+        """TheZorvel with one entry, in its direct screen-reader mode (3).
+        No previews: whatever is heard is the voice."""
         folder = self.program_folder(tempfile.mkdtemp(prefix="thezorvel-e2e-"))
         built = os.path.dirname(e2e.program_path("thezorvel"))
         shutil.copy2(e2e.program_path("thezorvel"), folder)
         shutil.copytree(os.path.join(built, "sounds"), os.path.join(folder, "sounds"))
-        """TheZorvel with one entry, in its direct screen-reader mode (3).
-        No previews: whatever is heard is the voice."""
         entry = ["Blaster", "/bin/true", "", "", "", " 1 ", "", "", " 1 ", " 0 "]
         with open(os.path.join(folder, "shelf.ini"), "wb") as shelf:
             shelf.write("".join(line + "\r\n" for line in [" 1 "] + entry).encode())
@@ -180,20 +197,10 @@ class SpeechdTest(unittest.TestCase):
 class VelloqReachesTheDaemonTest(SpeechdTest):
     def test_a_slow_start_hears_the_greeting_and_the_next_key(self):
         self.home.launcher_does(f'sleep 3\nexec {REAL_DAEMON} "$@"')
-        folder = self.program_folder(velloq_folder())
-        started = time.monotonic()
-        with e2e.ProgramRun(os.path.join(folder, "velloq"), env=self.home.env()) as run:
-            run.wait_for_window()
-            self.assertTrue(self.home.received(GREETING), self.home.log()[-2000:])
-            greeted_ms = (time.monotonic() - started) * 1000
-            run.key("Down")
-            self.assertTrue(self.home.received("How to play"), self.home.log()[-2000:])
+        greeted_ms = self.velloq_is_heard()
         print(f"\nstart to greeting in the daemon's log, its start slowed by 3 s: "
               f"{greeted_ms:.0f} ms")
         self.assertEqual(self.home.launches(), 1)
-        # The reader answered: nothing for the program's own voice to say.
-        self.assertTrue(run.measure().silent, run.output())
-        self.assertNotIn("did not answer", read(os.path.join(folder, "debuglog.txt")))
 
     def test_a_killed_daemon_is_started_again_for_the_next_text(self):
         self.home.start_daemon()
@@ -213,22 +220,12 @@ class AnotherClientStartsTheDaemonTest(SpeechdTest):
     the program waits for the other's daemon and is heard through it."""
 
     def test_velloq_greets_through_the_other_clients_daemon(self):
-        folder = self.program_folder(velloq_folder())
-        started = time.monotonic()
         other = self.home.start_daemon_with_another_client()
-        with e2e.ProgramRun(os.path.join(folder, "velloq"), env=self.home.env()) as run:
-            run.wait_for_window()
-            self.assertTrue(self.home.received(GREETING), self.home.log()[-2000:])
-            greeted_ms = (time.monotonic() - started) * 1000
-            run.key("Down")
-            self.assertTrue(self.home.received("How to play"), self.home.log()[-2000:])
-            self.assertEqual(self.home.daemons(), 1)
+        greeted_ms = self.velloq_is_heard()
         other.wait(timeout=ARRIVAL_S)
         print(f"\nstart to greeting in the daemon's log, another client starting the "
               f"daemon at the same moment: {greeted_ms:.0f} ms")
         self.assertLessEqual(self.home.launches(), 1)
-        self.assertTrue(run.measure().silent, run.output())
-        self.assertNotIn("did not answer", read(os.path.join(folder, "debuglog.txt")))
 
     def test_thezorvel_keeps_its_screen_reader_mode(self):
         folder = self.zorvel_folder()

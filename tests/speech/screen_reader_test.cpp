@@ -201,6 +201,20 @@ TEST(LateScreenReaderTest, ATextIsNeverSentTwice) {
     EXPECT_EQ(late.arrivals("Main menu."), 1);
 }
 
+// How long a reader that gives each call a minute takes to quit while it
+// waits on whatever answers at `address`.
+long long msToQuitWhileWaitingOn(const std::string& address) {
+    useDaemonAt(address);
+    SpeechdTimes patient = kTimes;
+    patient.callMs = 60000;
+    auto reader = std::make_unique<SpeechDispatcherReader>("velloq", nullptr, patient);
+    reader->say("caption", "Welcome", true);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    const auto start = Clock::now();
+    reader.reset();
+    return msSince(start);
+}
+
 // Whatever answers at the socket, what the reader holds of it is bounded,
 // what it quotes is short, and the program can quit at once.
 struct Flood {
@@ -226,15 +240,7 @@ TEST_P(HostileSocketTest, IsToldBrieflyAndNeverHoldsTheProgram) {
 
 TEST_P(HostileSocketTest, QuittingCutsTheWaitShort) {
     SsipStandIn hostile(GetParam().plays);
-    useDaemonAt(hostile.address());
-    SpeechdTimes patient = kTimes;
-    patient.callMs = 60000;
-    auto reader = std::make_unique<SpeechDispatcherReader>("velloq", nullptr, patient);
-    reader->say("caption", "Welcome", true);
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    const auto start = Clock::now();
-    reader.reset();
-    EXPECT_LT(msSince(start), 2000);
+    EXPECT_LT(msToQuitWhileWaitingOn(hostile.address()), 2000);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -248,15 +254,7 @@ INSTANTIATE_TEST_SUITE_P(
 // The introduction too is cut short by a program that quits.
 TEST(StuckScreenReaderTest, QuittingDuringTheIntroductionDoesNotWait) {
     SilentUnixServer silent;
-    useDaemonAt(silent.address());
-    SpeechdTimes patient = kTimes;
-    patient.callMs = 60000;
-    auto reader = std::make_unique<SpeechDispatcherReader>("velloq", nullptr, patient);
-    reader->say("caption", "Welcome", true);
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    const auto start = Clock::now();
-    reader.reset();
-    EXPECT_LT(msSince(start), 2000);
+    EXPECT_LT(msToQuitWhileWaitingOn(silent.address()), 2000);
 }
 
 }  // namespace
