@@ -93,9 +93,15 @@ void SsipStandIn::serve(int client) {
             return flood(client, std::string(65536, 'x'));
         case Plays::EndlessLines:
             return flood(client, "208-still going\r\n");
-        case Plays::HugeLine:
-            (void)sendAll(client, "208 " + std::string(kHugeLine, 'x') + "\r\n");
+        case Plays::HugeLine: {
+            // Sent as it is made, so the first bytes come at once.
+            const std::string chunk(65536, 'x');
+            bool open = sendAll(client, "208 ");
+            for (std::size_t sent = 0; open && sent < kHugeLine; sent += chunk.size())
+                open = sendAll(client, chunk);
+            if (open) (void)sendAll(client, "\r\n");
             return;
+        }
         case Plays::Late:
             return;
     }

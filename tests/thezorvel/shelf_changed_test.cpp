@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <cstdio>
 #include <ctime>
 #include <filesystem>
 
@@ -146,12 +147,16 @@ TEST_F(ShelfChanged, TheTemporariesOfCopiesCutShortGoAtTheNextStart) {
         }
         return hidden;
     };
-    const std::vector<std::string> leftovers = hiddenFiles();
-    ASSERT_EQ(leftovers.size(), 3u);
+    ASSERT_EQ(hiddenFiles().size(), 3u);
     const std::time_t old = std::time(nullptr) - 2 * platform::kLeftoverTemporaryAge.count();
-    for (const std::string& name : leftovers) {
+    for (const std::string& name : hiddenFiles()) {
+        // About one random part in a hundred is of one kind of character
+        // ("jujahd"), which the clean-up keeps as a name somebody chose: a
+        // fixed one keeps the test from depending on the draw.
+        const std::string fixed = name.substr(0, name.size() - 6) + "Ab1Cd2";
+        ASSERT_EQ(::rename(folder.file(name).c_str(), folder.file(fixed).c_str()), 0);
         const timespec times[2] = {{old, 0}, {old, 0}};
-        ::utimensat(AT_FDCWD, folder.file(name).c_str(), times, 0);
+        ::utimensat(AT_FDCWD, folder.file(fixed).c_str(), times, 0);
     }
 
     launcher.removeLeftoverTemporaries();
