@@ -9,8 +9,10 @@ reader that cannot be had must be heard through the program's own voice."""
 import os
 import shutil
 import signal
+import socket
 import subprocess
 import tempfile
+import threading
 import time
 import unittest
 
@@ -151,6 +153,49 @@ class SpeechdHome:
                     pass
             e2e.wait_for(lambda: not any(read(f"/proc/{p}/cmdline") for p in ours), 5)
         shutil.rmtree(self.root, ignore_errors=True)
+
+
+class FloodAtTheSocket:
+    """Something at the daemon's address that is no daemon: once a client has
+    introduced itself, it sends `chunk` again and again (`total` bytes, or
+    for as long as the client takes them), then `end`."""
+
+    def __init__(self, folder, chunk, total=None, end=b""):
+        self.address = "unix_socket:" + os.path.join(tempfile.mkdtemp(dir=folder), "flood.sock")
+        self.chunk, self.total, self.end = chunk, total, end
+        self.server = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
+        self.server.bind(self.address.split(":", 1)[1])
+        self.server.listen(8)
+        threading.Thread(target=self.accept_all, daemon=True).start()
+
+    def accept_all(self):
+        while True:
+            try:
+                client, _ = self.server.accept()
+            except OSError:  # closed
+                return
+            threading.Thread(target=self.flood, args=(client,), daemon=True).start()
+
+    def flood(self, client):
+        with client:
+            try:
+                while not client.recv(4096).endswith(b"\n"):
+                    pass
+                sent = 0
+                while self.total is None or sent < self.total:
+                    client.sendall(self.chunk)
+                    sent += len(self.chunk)
+                client.sendall(self.end)
+            except OSError:  # the client has gone
+                pass
+
+    def close(self):
+        self.server.close()
+
+
+def resident_kb(pid):
+    with open(f"/proc/{pid}/status") as status:
+        return next(int(line.split()[1]) for line in status if line.startswith("VmRSS:"))
 
 
 class SpeechdTest(unittest.TestCase):
@@ -297,6 +342,37 @@ class VelloqWithoutAReaderTest(SpeechdTest):
             run.key("Up", "Return")  # the exit item
             # Before the wait for the daemon would have run out.
             self.assertEqual(run.wait(timeout=START_TIMEOUT_S - 3), 0, run.output())
+
+
+class SomethingElseAtTheSocketTest(SpeechdTest):
+    """Whatever answers at the daemon's address (a broken daemon, another
+    user's program), Velloq tells it briefly, stays within its memory and
+    CPU, and quits at once."""
+
+    def test_a_flood_is_told_briefly_and_velloq_stays_bounded(self):
+        cases = [("endless bytes", b"x" * 65536, None, b""),
+                 ("endless lines", b"208-still going\r\n" * 4096, None, b""),
+                 ("a 20 MB line", b"x" * 65536, 20 << 20, b"\r\n")]
+        for name, chunk, total, end in cases:
+            with self.subTest(name):
+                flood = FloodAtTheSocket(self.home.root, chunk, total, end)
+                self.addCleanup(flood.close)
+                folder = self.program_folder(velloq_folder())
+                log = os.path.join(folder, "debuglog.txt")
+                with e2e.ProgramRun(os.path.join(folder, "velloq"),
+                                    env={"SPEECHD_ADDRESS": flood.address}) as run:
+                    run.wait_for_window()
+                    self.assertTrue(e2e.wait_for(lambda: "did not answer" in read(log), ARRIVAL_S),
+                                    read(log)[-2000:] + run.output())
+                    pid = run.process.pid
+                    before, kb_before = e2e.thread_use(pid), resident_kb(pid)
+                    run.sleep(2000)
+                    used = e2e.use_between(before, e2e.thread_use(pid))
+                    self.assertLess(sum(u.cpu_s for u in used.values()), 0.5, used)
+                    self.assertLess(resident_kb(pid) - kb_before, 4096)
+                    run.key("Up", "Return")  # the exit item
+                    self.assertEqual(run.wait(timeout=10), 0, run.output())
+                self.assertLess(os.path.getsize(log), 4096, read(log)[-2000:])
 
 
 class TheZorvelWithoutAReaderTest(SpeechdTest):
