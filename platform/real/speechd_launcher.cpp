@@ -128,9 +128,9 @@ std::string SpeechdLauncher::wait(Clock::time_point until, int wakeFd) {
     // without end neither stalls on a full pipe nor fills our memory.
     pollfd watched[3] = {{pidFd_, POLLIN, 0}, {output_, POLLIN, 0}, {wakeFd, POLLIN, 0}};
     for (;;) {
-        const int n = ::poll(watched, wakeFd >= 0 ? 3 : 2, msLeft(until));
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0 || n == 0) return "did not start within the time-out";
+        if (pollUntil(watched, wakeFd >= 0 ? 3 : 2, until) <= 0) {
+            return "did not start within the time-out";
+        }
         if (watched[1].revents & POLLIN) readOutput();
         if (watched[1].revents & (POLLHUP | POLLERR)) watched[1].fd = -1;  // poll skips it
         if (watched[0].revents & POLLIN) break;

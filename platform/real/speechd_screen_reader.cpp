@@ -5,7 +5,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <chrono>
 #include <condition_variable>
 #include <deque>
@@ -27,7 +26,7 @@ using std::chrono::milliseconds;
 // Texts waiting for a slow daemon; beyond this the oldest are dropped.
 constexpr std::size_t kMaxQueued = 32;
 // How often the socket of a daemon being started is looked at.
-constexpr int kLookAgainMs = 50;
+constexpr milliseconds kLookAgain{50};
 
 struct Job {
     enum class Kind { Open, Say, Cancel } kind;
@@ -40,13 +39,6 @@ struct Attempt {
     std::string error;        // "" when done
     bool handedOver = false;  // its text was sent whole: it may be spoken
 };
-
-// Sleeps up to `ms`, less when `wakeFd` becomes readable.
-void rest(int wakeFd, int ms) {
-    pollfd watched{wakeFd, POLLIN, 0};
-    while (::poll(&watched, wakeFd >= 0 ? 1 : 0, ms) < 0 && errno == EINTR) {
-    }
-}
 
 }  // namespace
 
@@ -263,7 +255,9 @@ struct SpeechDispatcherReader::Shared : std::enable_shared_from_this<Shared> {
                                     refusal);
                 }
             }
-            rest(wake, std::min(kLookAgainMs, msLeft(until)));
+            // A pause before the next look, cut short by a quit.
+            pollfd quit{wake, POLLIN, 0};
+            (void)pollUntil(&quit, wake >= 0 ? 1 : 0, std::min(until, Clock::now() + kLookAgain));
         }
     }
 };

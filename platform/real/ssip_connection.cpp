@@ -31,13 +31,8 @@ enum class Wait { Ready, TimedOut, Woken };
 // or until `wakeFd` (when not -1) becomes readable.
 Wait waitFor(int fd, short events, Clock::time_point until, int wakeFd) {
     pollfd watched[2] = {{fd, events, 0}, {wakeFd, POLLIN, 0}};
-    for (;;) {
-        const int n = poll(watched, wakeFd >= 0 ? 2 : 1, msLeft(until));
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return Wait::TimedOut;
-        if (wakeFd >= 0 && (watched[1].revents & POLLIN)) return Wait::Woken;
-        return Wait::Ready;
-    }
+    if (pollUntil(watched, wakeFd >= 0 ? 2 : 1, until) <= 0) return Wait::TimedOut;
+    return wakeFd >= 0 && (watched[1].revents & POLLIN) ? Wait::Woken : Wait::Ready;
 }
 
 // A name the daemon accepts in "user:application:component".
@@ -47,14 +42,6 @@ std::string namePart(const char* text, const char* fallback) {
         if (std::isalnum(static_cast<unsigned char>(*c)) || *c == '-' || *c == '_') out += *c;
     }
     return out.empty() ? fallback : out;
-}
-
-// What SPEECHD_ADDRESS holds; "" when unset. An empty value names nothing:
-// the daemon's own clients then take the default socket and start the daemon
-// there, and so does this one.
-std::string namedAddress() {
-    const char* named = std::getenv("SPEECHD_ADDRESS");
-    return named ? named : "";
 }
 
 struct Target {
@@ -99,12 +86,15 @@ struct FreeAddress {
     void operator()(SPDConnectionAddress* address) const { SPDConnectionAddress__free(address); }
 };
 
+// The daemon at SPEECHD_ADDRESS, else at the default socket. An empty
+// SPEECHD_ADDRESS names nothing: the daemon's own clients then take the
+// default socket and start the daemon there, and so does this one.
 Target findDaemon() {
-    const std::string named = namedAddress();
+    const char* named = std::getenv("SPEECHD_ADDRESS");
     // The client library reads past the end of an empty address, so it is
     // not asked then: its default socket lies in the user's runtime folder,
     // as GLib finds it.
-    if (named.empty() && std::getenv("SPEECHD_ADDRESS")) {
+    if (named && !*named) {
         return unixTarget(std::string(g_get_user_runtime_dir()) + "/speech-dispatcher/speechd.sock",
                           true);
     }
@@ -116,7 +106,7 @@ Target findDaemon() {
         throw SsipError("cannot find speech-dispatcher: " + reason);
     }
     if (found->method == SPD_METHOD_UNIX_SOCKET) {
-        return unixTarget(found->unix_socket_name ? found->unix_socket_name : "", named.empty());
+        return unixTarget(found->unix_socket_name ? found->unix_socket_name : "", !named);
     }
     return inetTarget(found->inet_socket_host ? found->inet_socket_host : "127.0.0.1",
                       found->inet_socket_port);

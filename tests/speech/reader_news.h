@@ -1,6 +1,6 @@
 // What a screen reader tells the program, kept in order for a test to wait
 // for: the reader's news runs at once on the reader's own thread, standing in
-// for the program's thread.
+// for the program's thread. FollowedReader is a real reader so watched.
 #pragma once
 
 #include <chrono>
@@ -12,6 +12,7 @@
 
 #include "platform/api/screenreader.h"
 #include "platform/real/gui_thread.h"
+#include "platform/real/speechd_screen_reader.h"
 
 namespace testsupport {
 
@@ -52,6 +53,16 @@ class ReaderNews {
     mutable std::mutex mutex_;
     std::condition_variable arrived_;
     std::vector<News> news_;
+};
+
+// A real reader whose news the test follows.
+struct FollowedReader {
+    FollowedReader(const std::string& name, platform::SpeechdTimes times)
+        : reader(name, ReaderNews::runAtOnce(), times) {
+        news.follow(reader);
+    }
+    ReaderNews news;
+    platform::SpeechDispatcherReader reader;
 };
 
 }  // namespace testsupport

@@ -32,13 +32,10 @@ void useDaemonAt(const std::string& address) {
     setenv("SPEECHD_ADDRESS", address.c_str(), 1);
 }
 
-struct Reader {
+// With this file's times unless told otherwise.
+struct Reader : FollowedReader {
     explicit Reader(const std::string& name, SpeechdTimes times = kTimes)
-        : reader(name, ReaderNews::runAtOnce(), times) {
-        news.follow(reader);
-    }
-    ReaderNews news;
-    SpeechDispatcherReader reader;
+        : FollowedReader(name, times) {}
 };
 
 class ScreenReaderTest : public ::testing::Test {

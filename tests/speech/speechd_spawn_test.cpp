@@ -49,13 +49,10 @@ int lineCount(const std::string& text) {
     return static_cast<int>(std::count(text.begin(), text.end(), '\n'));
 }
 
-struct Reader {
+// With this file's times unless told otherwise.
+struct Reader : FollowedReader {
     explicit Reader(const std::string& name, SpeechdTimes times = kTimes)
-        : reader(name, ReaderNews::runAtOnce(), times) {
-        news.follow(reader);
-    }
-    ReaderNews news;
-    SpeechDispatcherReader reader;
+        : FollowedReader(name, times) {}
 };
 
 class DaemonStartTest : public ::testing::Test {
