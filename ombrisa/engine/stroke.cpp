@@ -6,8 +6,8 @@ namespace ombrisa {
 
 namespace {
 
-// The angle formula's own value of pi, kept so that sector edges fall where
-// they always did.
+// The angle formula's own value of pi, kept so that sector edges fall
+// exactly where the recorded spell shapes expect them.
 constexpr double kPi = 3.141593;
 
 struct Direction {

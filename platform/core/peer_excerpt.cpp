@@ -1,28 +1,33 @@
 #include "platform/core/peer_excerpt.h"
 
+#include "platform/core/utf8.h"
+
 namespace platform {
 
 namespace {
 
-bool continuesCharacter(char byte) {
-    return (static_cast<unsigned char>(byte) & 0xC0) == 0x80;
+constexpr std::string_view kReplacement = "\xEF\xBF\xBD";  // U+FFFD
+
+// Characters that could break the quote's line or reorder what is shown
+// around it.
+bool blanked(char32_t code) {
+    return code < 0x20 || (code >= 0x7F && code <= 0x9F) || code == 0x2028 || code == 0x2029 ||
+           (code >= 0x202A && code <= 0x202E) || (code >= 0x2066 && code <= 0x2069);
 }
 
 }  // namespace
 
 std::string peerExcerpt(std::string_view text, std::size_t maxBytes) {
-    const bool cut = text.size() > maxBytes;
-    if (cut) {
-        std::size_t end = maxBytes;
-        while (end > 0 && continuesCharacter(text[end])) --end;
-        text = text.substr(0, end);
+    std::string out;
+    for (std::size_t i = 0; i < text.size();) {
+        const Utf8Character character = utf8CharacterAt(text, i);
+        const std::string_view shown = character.length == 0     ? kReplacement
+                                       : blanked(character.code) ? std::string_view(" ")
+                                                                 : text.substr(i, character.length);
+        if (out.size() + shown.size() > maxBytes) return out + "...";
+        out += shown;
+        i += character.length == 0 ? 1 : character.length;
     }
-    std::string out(text);
-    for (char& c : out) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x20 || byte == 0x7F) c = ' ';
-    }
-    if (cut) out += "...";
     return out;
 }
 

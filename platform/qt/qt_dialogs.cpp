@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QInputDialog>
+#include <QLabel>
 #include <QMessageBox>
 #include <QStringList>
 
@@ -37,6 +38,9 @@ QString qtFileFilter(const std::string& filter) {
 void QtDialogs::messageBox(const std::string& text) {
     QMessageBox box(QMessageBox::NoIcon, dialogTitle(), qs(text), QMessageBox::Ok,
                     QApplication::activeWindow());
+    // Messages quote words from outside (a server's reply, a file's name):
+    // never read as markup.
+    box.setTextFormat(Qt::PlainText);
     box.exec();
 }
 
@@ -48,12 +52,15 @@ std::string QtDialogs::inputBox(const std::string& prompt, const std::string& ti
 std::optional<std::string> QtDialogs::inputBoxOrCancel(const std::string& prompt,
                                                        const std::string& title,
                                                        const std::string& defaultText) {
-    bool ok = false;
-    const QString shownTitle = title.empty() ? dialogTitle() : qs(title);
-    const QString text = QInputDialog::getText(QApplication::activeWindow(), shownTitle, qs(prompt),
-                                               QLineEdit::Normal, qs(defaultText), &ok);
-    if (!ok) return std::nullopt;
-    return text.toStdString();
+    QInputDialog dialog(QApplication::activeWindow());
+    dialog.setWindowTitle(title.empty() ? dialogTitle() : qs(title));
+    dialog.setInputMode(QInputDialog::TextInput);
+    dialog.setLabelText(qs(prompt));
+    dialog.setTextValue(qs(defaultText));
+    // A prompt may quote words from outside too.
+    for (QLabel* label : dialog.findChildren<QLabel*>()) label->setTextFormat(Qt::PlainText);
+    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    return dialog.textValue().toStdString();
 }
 
 std::optional<std::string> QtDialogs::openFile(const std::string& filter,

@@ -39,8 +39,9 @@ class TemplateProcedures {
     void savegame(const std::string& tempm);
     // The letter A to Z of a column 1 to 26; nothing for any other.
     static std::string saycoords(int z);
-    // The volume and pan of a sound at (x2, y2) heard at (x1, y1); `spread`
-    // is halved for the caller, as the template did.
+    // The volume and pan of a sound at (x2, y2) heard at (x1, y1). `spread`
+    // is halved for the caller on every call, first, whether or not the
+    // sound is heard.
     void sound2D(double x1, double y1, double x2, double y2, double& volume, double& pan,
                  double& spread);
     // The bearing in degrees from point 1 to point 2: right 0, down 90, up -90

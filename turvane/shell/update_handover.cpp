@@ -56,7 +56,8 @@ void finishLog(Shell& s) {
 }
 
 // The version online, or nothing when the check cannot be made: a server's
-// error page ("<!") stops it silently, as it always did; a bad address, a
+// error page ("<!") stops it silently, since a server that is down for a
+// while is not the player's concern; a bad address, a
 // failed fetch or a reply that is no version (a portal's login page, a file
 // of another kind) is logged, and the program goes on.
 std::optional<std::string> onlineVersion(Shell& s) {

@@ -5,6 +5,8 @@
 #include <QDialog>
 #include <QFileDialog>
 #include <QInputDialog>
+#include <QLabel>
+#include <QMessageBox>
 #include <QTimer>
 #include <filesystem>
 #include <fstream>
@@ -72,6 +74,33 @@ TEST_F(QtDialogsTest, InputBoxOrCancelTellsAnEmptyAnswerFromCancel) {
 
     whenOpen([](QDialog& d) { d.reject(); });
     EXPECT_EQ(dialogs.inputBoxOrCancel("Name?", "Title"), std::nullopt);
+}
+
+// A server's reply or a file's name is shown as it was written, never drawn
+// as markup.
+TEST_F(QtDialogsTest, OutsideWordsAreShownAsPlainText) {
+    const std::string reply = "550 <font size=7 color=red>No</font> &amp; <b>more</b>";
+    const auto labelsArePlain = [&](QDialog& d) {
+        bool quoted = false;
+        for (QLabel* label : d.findChildren<QLabel*>()) {
+            if (label->text() != QString::fromStdString(reply)) continue;
+            quoted = true;
+            EXPECT_EQ(label->textFormat(), Qt::PlainText);
+        }
+        EXPECT_TRUE(quoted);
+    };
+    whenOpen([&](QDialog& d) {
+        EXPECT_EQ(dynamic_cast<QMessageBox&>(d).textFormat(), Qt::PlainText);
+        labelsArePlain(d);
+        d.accept();
+    });
+    dialogs.messageBox(reply);
+
+    whenOpen([&](QDialog& d) {
+        labelsArePlain(d);
+        d.reject();
+    });
+    EXPECT_EQ(dialogs.inputBoxOrCancel(reply, "Title"), std::nullopt);
 }
 
 TEST_F(QtDialogsTest, OpenFileGivesAnExistingFileOrNothing) {
