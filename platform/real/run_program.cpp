@@ -5,6 +5,7 @@
 #include <exception>
 #include <iostream>
 
+#include "platform/qt/line_edit_accessible.h"
 #include "platform/qt/qt_dialogs.h"
 #include "platform/qt/qt_event_loop.h"
 #include "platform/qt/qt_window_services.h"
@@ -72,6 +73,9 @@ int runProgram(int argc, char** argv, const std::string& programName,
                const WindowFactory& createWindow) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QString::fromStdString(programName));
+    // Every text box, the dialogs' too, reads through the project's own
+    // accessible interface: Qt's can hang on a screen reader's word lookup.
+    installLineEditAccessible();
     // A held key is repeated key-downs and one key-up, never a release mid-hold.
     useDetectableKeyRepeat();
     try {

@@ -13,6 +13,7 @@
 #include "platform/core/mixer.h"
 #include "platform/core/mixer_sound_device.h"
 #include "platform/core/random.h"
+#include "platform/qt/line_edit_accessible.h"
 #include "platform/sim/file_write_printer.h"
 #include "platform/sim/scenario_programs.h"
 #include "platform/sim/sim_desktop.h"
@@ -172,6 +173,7 @@ int play(const Options& options, const Script& script, ProgramFactory create, st
     static char* argv[] = {name, nullptr};
     QApplication app(argc, argv);
     QApplication::setApplicationName(QString::fromStdString(options.program));
+    platform::installLineEditAccessible();  // text boxes read as in a real run
 
     {
         Run run(options, script, folder.path(), out);
