@@ -1,6 +1,7 @@
 #include "thezorvel/engine/speech_output.h"
 
 #include <stdexcept>
+#include <utility>
 
 #include "platform/api/keys.h"
 #include "platform/core/key_sending_guard.h"
@@ -106,6 +107,15 @@ void SpeechOutput::sayit(const std::string& text) {
     }
 }
 
+void SpeechOutput::sayQuestion(const std::string& question) {
+    if (state_.speechmode == kModeSapi || !s_.readerPresence.running()) sayit(question);
+}
+
+bool SpeechOutput::readerReadsCaption() const {
+    const int mode = state_.speechmode;
+    return (mode == kModeNvda || mode == kModeWindowEyes) && s_.readerPresence.running();
+}
+
 void SpeechOutput::speakByVoice(const std::string& text) {
     if (state_.sapiready == 1 && state_.voice) {
         state_.voice->speak(text, platform::SpeakAsync | platform::SpeakPurgeBeforeSpeak);
@@ -126,8 +136,13 @@ void SpeechOutput::showInCaption(const std::string& text, const char* engine) {
     attempt([&] { s_.window.setCaption(text); });
     // Linux screen readers do not reliably read a changed title, so the text
     // also goes to the reader's speech service (which drops it when none
-    // answers).
-    attempt([&] { s_.screenReader.say(engine, text, true); });
+    // answers); but not as the window takes the focus, when a running one
+    // reads the title itself. The program's earlier speech stops either way.
+    if (focusReturning_ && readerReadsCaption()) {
+        attempt([&] { s_.screenReader.silence(); });
+    } else {
+        attempt([&] { s_.screenReader.say(engine, text, true); });
+    }
 }
 
 void SpeechOutput::typeReadTitleKey() {
@@ -142,7 +157,9 @@ void SpeechOutput::typeReadTitleKey() {
 
 void SpeechOutput::speakByJaws(const std::string& text) {
     if (!jawsMayAnswer()) throw std::runtime_error("the JAWS screen reader is not running");
-    s_.screenReader.say("jaws", text, false);
+    // The texts of one key follow each other; a new key's cut the earlier
+    // ones short, as a screen reader silences itself at every key.
+    s_.screenReader.say("jaws", text, std::exchange(keyTextDue_, false));
 }
 
 }  // namespace thezorvel
