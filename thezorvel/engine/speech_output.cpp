@@ -86,6 +86,7 @@ void SpeechOutput::attempt(const std::function<void()>& step) {
 }
 
 void SpeechOutput::sayit(const std::string& text) {
+    const bool firstOfKey = std::exchange(keyTextDue_, false);
     attempt([&] { s_.canvas.showLines(sayitLines(text, s_.canvas.drawingWidth())); });
     switch (state_.speechmode) {
         case kModeSapi:
@@ -100,7 +101,7 @@ void SpeechOutput::sayit(const std::string& text) {
             typeReadTitleKey();
             break;
         case kModeJaws:
-            attempt([&] { speakByJaws(text); });
+            attempt([&] { speakByJaws(text, firstOfKey); });
             break;
         default:
             break;
@@ -155,11 +156,11 @@ void SpeechOutput::typeReadTitleKey() {
     s_.scheduler.doEvents();
 }
 
-void SpeechOutput::speakByJaws(const std::string& text) {
+// The texts of one key follow each other, and the first of the next key cuts
+// them short, as a screen reader silences itself at every key.
+void SpeechOutput::speakByJaws(const std::string& text, bool firstOfKey) {
     if (!jawsMayAnswer()) throw std::runtime_error("the JAWS screen reader is not running");
-    // The texts of one key follow each other; a new key's cut the earlier
-    // ones short, as a screen reader silences itself at every key.
-    s_.screenReader.say("jaws", text, std::exchange(keyTextDue_, false));
+    s_.screenReader.say("jaws", text, firstOfKey);
 }
 
 }  // namespace thezorvel

@@ -101,8 +101,9 @@ class SpeechOutput {
     // Whether a running screen reader reads the caption as the window takes
     // the focus, a caption mode being on.
     bool readerReadsCaption() const;
-    // A key went down: its first text cuts the program's earlier speech
-    // short in mode 3 too, where texts otherwise follow each other.
+    // A key went down: the next text is its first, which cuts the program's
+    // earlier speech short in mode 3 too, where texts otherwise follow each
+    // other.
     void keyPressed() { keyTextDue_ = true; }
     // Applies a rate to the voice when there is one (throws VoiceError out of range).
     void applyRate(int rate);
@@ -115,7 +116,7 @@ class SpeechOutput {
     void speakByVoice(const std::string& text);
     void showInCaption(const std::string& text, const char* engine);
     void typeReadTitleKey();
-    void speakByJaws(const std::string& text);
+    void speakByJaws(const std::string& text, bool firstOfKey);
 
     Services s_;
     SpeechState state_;
