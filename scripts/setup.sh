@@ -12,7 +12,7 @@ packages=(
   libsdl2-dev libsndfile1-dev libmpg123-dev
   libespeak-ng-dev espeak-ng espeak-ng-data
   libspeechd-dev speech-dispatcher speech-dispatcher-espeak-ng
-  libxtst-dev libcurl4-openssl-dev
+  libxtst-dev libcurl4-openssl-dev libglib2.0-dev
   sox lame python3 python3-pyftpdlib python3-openssl openssl
   libgtest-dev libbenchmark-dev
   xvfb xauth xdotool openbox gdb

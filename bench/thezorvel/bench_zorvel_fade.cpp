@@ -4,6 +4,7 @@
 
 #include "platform/core/mixer.h"
 #include "platform/core/mixer_sound_device.h"
+#include "platform/sim/sim_reader_presence.h"
 #include "tests/common/fakes.h"
 #include "thezorvel/engine/preview_fader.h"
 
@@ -48,11 +49,12 @@ void BM_FadeTickBothChannels(benchmark::State& state) {
     testing_fakes::RecordingVoices voices;
     voices.fail = true;
     NoReader reader;
+    platform::SimReaderPresence presence;
     NoKeys keys;
     ActiveWindow window;
     NoCanvas canvas;
     ErrorLog log("/dev/null");
-    SpeechOutput speech({scheduler, voices, reader, keys, window, canvas, log});
+    SpeechOutput speech({scheduler, voices, reader, presence, keys, window, canvas, log});
     EntryStore store;
     store.setEntry(1, Entry{"Racer", "/games/racer", "", ZORVEL_BLANK_MP3, "", 1, 1, 0});
     store.entrycount = 1;

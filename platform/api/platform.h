@@ -6,6 +6,7 @@
 #include "platform/api/internet.h"
 #include "platform/api/pointer.h"
 #include "platform/api/process.h"
+#include "platform/api/reader_presence.h"
 #include "platform/api/scheduler.h"
 #include "platform/api/screenreader.h"
 #include "platform/api/sound.h"
@@ -27,6 +28,7 @@ struct Platform {
     Process& process;
     WindowServices& window;
     Random& random;
+    ReaderPresence& readerPresence;
 };
 
 }  // namespace platform

@@ -9,6 +9,7 @@
 #include "platform/qt/qt_dialogs.h"
 #include "platform/qt/qt_event_loop.h"
 #include "platform/qt/qt_window_services.h"
+#include "platform/real/atspi_reader_presence.h"
 #include "platform/real/curl_internet.h"
 #include "platform/real/detectable_key_repeat.h"
 #include "platform/real/espeak_voice.h"
@@ -47,8 +48,9 @@ struct RealServices {
     RealPointer pointer;
     RealProcess process;
     Random random{clockSeed()};
-    Platform platform{scheduler, sound,   voices,  screenReader, keys,  internet,
-                      dialogs,   pointer, process, window,       random};
+    AtspiReaderPresence readerPresence{sessionBusAddress()};
+    Platform platform{scheduler, sound,   voices,  screenReader, keys,   internet,
+                      dialogs,   pointer, process, window,       random, readerPresence};
 };
 
 int play(RealServices& services, const WindowFactory& createWindow) {

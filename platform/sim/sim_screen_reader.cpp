@@ -14,8 +14,9 @@ void SimScreenReader::become(ReaderState state, const std::string& reason) {
 
 // Texts said while the reader is still being reached are handed over; the
 // transcript shows them as said then.
-void SimScreenReader::say(const std::string& engine, const std::string& text, bool /*interrupt*/) {
+void SimScreenReader::say(const std::string& engine, const std::string& text, bool interrupt) {
     if (state_ == ReaderState::Unavailable) return;
+    said_.push_back(Said{text, interrupt});
     transcript_.event("screenreader " + engine + " " + Transcript::quote(plainSpeechText(text)));
 }
 

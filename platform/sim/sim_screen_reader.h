@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "platform/api/screenreader.h"
 #include "platform/sim/transcript.h"
@@ -25,10 +26,20 @@ class SimScreenReader : public ScreenReader {
     ReaderState state() const override { return state_; }
     void onStateChange(StateHandler handler) override { handler_ = std::move(handler); }
 
+    // Every text handed over, with whether it cut the program's earlier
+    // speech short, which the transcript does not show.
+    struct Said {
+        std::string text;
+        bool interrupt = false;
+        bool operator==(const Said&) const = default;
+    };
+    const std::vector<Said>& said() const { return said_; }
+
   private:
     Transcript& transcript_;
     ReaderState state_ = ReaderState::Ready;
     StateHandler handler_;
+    std::vector<Said> said_;
 };
 
 }  // namespace platform

@@ -14,6 +14,10 @@ two runs side by side never meet.
             ...
         speechd.texts("velloq")             # what the program had spoken, in order
 
+Orca started alone leaves the accessibility bus's ScreenReaderEnabled off;
+a desktop's screen-reader switch turns it on as it starts Orca, and
+screen_reader(switched_on=True) does so too.
+
 A test that cannot run here (no Orca) exits with SKIP_CODE, which CTest reports
 as skipped; AccessibilityBus, PrivateSpeechd and Orca are also there one by one.
 Orca runs through session_orca.py, which keeps it from taking the user's Orca
@@ -151,9 +155,17 @@ class PrivateSpeechd:
 
     def texts(self, client):
         """Every text the named client (its program name) has had spoken, in order."""
+        return self._read(spoken_texts, client)
+
+    def texts_since_cancel(self, client):
+        """The texts the named client sent after it last cancelled its own
+        speech: all of it that can still be heard."""
+        return self._read(texts_since_cancel, client)
+
+    def _read(self, parse, client):
         try:
             with open(self.log, errors="replace") as log:
-                return spoken_texts(log, client)
+                return parse(log, client)
         except FileNotFoundError:  # nothing logged yet
             return []
 
@@ -161,9 +173,10 @@ class PrivateSpeechd:
 _DATA = re.compile(r"speechd:\s+(\d+):DATA:\|(.*)$")
 
 
-def spoken_texts(lines, client):
+def spoken_texts(lines, client, on_cancel=None):
     """The texts in a speech-dispatcher log (level 5) sent by the connections
-    whose client name has `client` as its program part."""
+    whose client name has `client` as its program part; on_cancel(texts) is
+    called where such a connection cancels its own speech."""
     ours, receiving, texts = set(), {}, []
     for line in lines:
         found = _DATA.search(line.rstrip("\n"))
@@ -181,12 +194,60 @@ def spoken_texts(lines, client):
                 ours.add(fd)
         elif fd in ours and data.upper() == "SPEAK":
             receiving[fd] = []
+        elif fd in ours and on_cancel and data.upper() == "CANCEL SELF":
+            on_cancel(texts)
     return texts
+
+
+def texts_since_cancel(lines, client):
+    """The texts of spoken_texts after the client last cancelled its speech."""
+    last_cancel = 0
+
+    def cancelled(so_far):
+        nonlocal last_cancel
+        last_cancel = len(so_far)
+
+    texts = spoken_texts(lines, client, cancelled)
+    return texts[last_cancel:]
 
 
 def plain(text):
     """A text without the speech markup (SSML) a screen reader may wrap it in."""
     return re.sub(r"\s+", " ", re.sub(r"<[^>]*>", "", text)).strip()
+
+
+class Listening:
+    """What the named clients (program names, "Orca") have had the private
+    speech-dispatcher speak since the last mark(), as plain texts."""
+
+    def __init__(self, speechd, *clients):
+        self.speechd = speechd
+        self.clients = clients
+        self.mark()
+
+    def mark(self):
+        self.start = {client: len(self.speechd.texts(client)) for client in self.clients}
+
+    def texts(self, client=None):
+        return [plain(text) for name in ([client] if client else self.clients)
+                for text in self.speechd.texts(name)[self.start[name]:]]
+
+    def heard(self, words, client=None, timeout=e2e.ANSWER_TIMEOUT_S):
+        """Waits until a text with these words comes; whether one did."""
+        return e2e.wait_for(lambda: any(words in text for text in self.texts(client)), timeout)
+
+    def settled(self, still_ms=1500, timeout=e2e.ANSWER_TIMEOUT_S):
+        """The texts once none has come for still_ms (None when they never stop)."""
+        seen, since = self.texts(), time.monotonic()
+        deadline = since + timeout
+        while time.monotonic() < deadline:
+            time.sleep(0.1)
+            now = self.texts()
+            if now != seen:
+                seen, since = now, time.monotonic()
+            elif (time.monotonic() - since) * 1000 >= still_ms:
+                return seen
+        return None
 
 
 class Orca:
@@ -249,14 +310,29 @@ def accessibility_bus():
         yield
 
 
+def switch_screen_reader(on):
+    """Sets the accessibility bus's ScreenReaderEnabled, as a desktop's
+    screen-reader switch does: programs learn from it that one runs."""
+    value = "true" if on else "false"
+    done = subprocess.run(["dbus-send", "--session", "--print-reply", "--dest=org.a11y.Bus",
+                           "/org/a11y/bus", "org.freedesktop.DBus.Properties.Set",
+                           "string:org.a11y.Status", "string:ScreenReaderEnabled",
+                           f"variant:boolean:{value}"], capture_output=True, text=True)
+    if done.returncode != 0:
+        raise Unavailable(f"the screen-reader switch cannot be set: {done.stderr.strip()}")
+
+
 @contextlib.contextmanager
-def screen_reader():
+def screen_reader(switched_on=False):
     """The accessibility bus, a private speech-dispatcher and Orca for the
-    length of the block; the test is skipped when one of them cannot start."""
+    length of the block; the test is skipped when one of them cannot start.
+    switched_on: the desktop's screen-reader switch is on too."""
     with contextlib.ExitStack() as desktop:
         _start(desktop, AccessibilityBus())
         speechd = _start(desktop, PrivateSpeechd())
         _start(desktop, Orca(speechd))
+        if switched_on:
+            switch_screen_reader(True)
         yield speechd
 
 

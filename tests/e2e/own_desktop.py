@@ -167,6 +167,40 @@ class Xvfb:
         return False
 
 
+class WindowManager:
+    """openbox on this run's display, with its own settings and cache folders
+    (and its log) in `folder`, ended when the test leaves it. A window gets
+    the focus as on a player's desktop: back from a closed dialog, say."""
+
+    def __init__(self, folder, timeout=15):
+        self.folder = folder
+        self.timeout = timeout
+        self.process = None
+
+    def __enter__(self):
+        if not shutil.which("openbox"):
+            raise Unavailable("openbox is missing (scripts/setup.sh installs it)")
+        env = dict(os.environ, XDG_CONFIG_HOME=os.path.join(self.folder, "config"),
+                   XDG_CACHE_HOME=os.path.join(self.folder, "cache"))
+        self.log = open(os.path.join(self.folder, "openbox.log"), "wb")
+        self.process = subprocess.Popen(["openbox", "--sm-disable"], env=env, stdout=self.log,
+                                        stderr=subprocess.STDOUT, start_new_session=True,
+                                        preexec_fn=die_with_parent)
+        # It manages the screen once it has published its desktops.
+        deadline = time.monotonic() + self.timeout
+        while subprocess.run(["xdotool", "get_num_desktops"], capture_output=True).returncode:
+            if time.monotonic() > deadline or self.process.poll() is not None:
+                self.__exit__()
+                raise Unavailable("openbox did not start")
+            time.sleep(0.05)
+        return self
+
+    def __exit__(self, *exc):
+        end_group(self.process)
+        self.log.close()
+        return False
+
+
 def run_child(command, env):
     """Runs a command to its end and returns its exit code; a SIGTERM or SIGHUP
     for this process goes on to it, so it can end what it started."""

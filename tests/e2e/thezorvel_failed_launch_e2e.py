@@ -7,48 +7,16 @@ window caption, read here as the window's title."""
 
 import os
 import shutil
-import subprocess
 import tempfile
 import time
 import unittest
 
 import e2e
+from own_desktop import WindowManager
 
 
 def entry(name, path, shelf):
     return [name, path, "", "", "", f" {shelf} ", "", "", " 1 ", " 0 "]
-
-
-class WindowManager:
-    """openbox on this run's display, with its own settings and cache folders,
-    ended when the test leaves it."""
-
-    def __init__(self, folder):
-        self.folder = folder
-        self.process = None
-
-    def __enter__(self):
-        env = dict(os.environ, XDG_CONFIG_HOME=os.path.join(self.folder, "config"),
-                   XDG_CACHE_HOME=os.path.join(self.folder, "cache"))
-        self.log = open(os.path.join(self.folder, "openbox.log"), "wb")
-        self.process = subprocess.Popen(["openbox", "--sm-disable"], env=env, stdout=self.log,
-                                        stderr=subprocess.STDOUT, start_new_session=True)
-        # It manages the screen once it has published its desktops.
-        if not e2e.wait_for(lambda: e2e.xdotool("get_num_desktops")[0] == 0):
-            self.__exit__()
-            raise RuntimeError("e2e: openbox did not start")
-        return self
-
-    def __exit__(self, *exc):
-        if self.process.poll() is None:
-            self.process.terminate()
-            try:
-                self.process.wait(timeout=5)
-            except subprocess.TimeoutExpired:
-                self.process.kill()
-                self.process.wait()
-        self.log.close()
-        return False
 
 
 class TheZorvelFailedLaunchTest(unittest.TestCase):

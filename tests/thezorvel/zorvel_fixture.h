@@ -21,6 +21,7 @@
 #include "platform/sim/sim_internet.h"
 #include "platform/sim/sim_key_synth.h"
 #include "platform/sim/sim_process.h"
+#include "platform/sim/sim_reader_presence.h"
 #include "platform/sim/sim_screen_reader.h"
 #include "platform/sim/sim_voice.h"
 #include "platform/sim/transcript.h"
@@ -177,8 +178,9 @@ class ZorvelFixture : public ::testing::Test {
     testing_fakes::FakePointer pointer;
     platform::SimProcess process{transcript, folder.path(), {}};
     platform::Random random;
-    platform::Platform platform{scheduler, sound,   voices,  screenReader, keys,  internet,
-                                dialogs,   pointer, process, window,       random};
+    platform::SimReaderPresence readerPresence;
+    platform::Platform platform{scheduler, sound,   voices,  screenReader, keys,   internet,
+                                dialogs,   pointer, process, window,       random, readerPresence};
     Canvas canvas;
     bool editorShown = false;
     thezorvel::Launcher launcher{platform, canvas, [this] { return editorShown; }};

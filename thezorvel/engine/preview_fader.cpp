@@ -59,12 +59,12 @@ void PreviewFader::switchpreview(int target, int slide) {
     fade_.fading = 1;
 }
 
-void PreviewFader::fadeInSelected() {
+void PreviewFader::fadeInSelected(bool sayName) {
     trailAbandonedFadeOut();
     openOnChannel(previewOf(s_.store.selected));
     fade_.fadeinchannel = fade_.channel;
     fade_.fadeinlevel = 0;
-    fade_.fadeinwithoutname = false;
+    fade_.fadeinwithoutname = !sayName;
     fade_.fadeoutchannel = kNoChannel;
     fade_.fadeoutlevel = 0;
     fade_.pannow = {};
@@ -124,11 +124,13 @@ bool PreviewFader::stepFadeIn() {
     if (fade_.fadeinchannel == kNoChannel || fade_.fadeinlevel >= kFullLevel) return true;
     fade_.fadeinlevel = std::min(fade_.fadeinlevel + kFadeStep, kFullLevel);
     s_.previews.setVolume(fade_.fadeinchannel, previewVolume(fade_.fadeinlevel));
-    if (fade_.fadeinlevel == kNameLevel && !fade_.fadeinwithoutname) {
-        const Entry selected = s_.store.entry(s_.store.selected);
-        if (!selected.name.empty() && selected.readname == 1) s_.speech.sayit(selected.name);
-    }
+    if (fade_.fadeinlevel == kNameLevel && !fade_.fadeinwithoutname) saySelectedName();
     return fade_.fadeinlevel >= kFullLevel;
+}
+
+void PreviewFader::saySelectedName() {
+    const Entry selected = s_.store.entry(s_.store.selected);
+    if (!selected.name.empty() && selected.readname == 1) s_.speech.sayit(selected.name);
 }
 
 bool PreviewFader::stepFadeOut() {

@@ -69,8 +69,11 @@ class PreviewFader {
     // focus handling do.
     void fadeOutCurrent(double level = kFullLevel);
     // Opens the selected entry's preview (or the silent file) on the current
-    // channel and fades it in alone, every balance centred.
-    void fadeInSelected();
+    // channel and fades it in alone, every balance centred; its name is said
+    // part-way unless `sayName` is false.
+    void fadeInSelected(bool sayName = true);
+    // Says the selected entry's name, unless it is kept silent.
+    void saySelectedName();
     // Opens a file on the current channel at level 0, stopping the channel
     // when the open is refused so no older preview is raised in its place.
     void openOnChannel(const std::string& file);

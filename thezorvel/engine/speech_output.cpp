@@ -1,6 +1,7 @@
 #include "thezorvel/engine/speech_output.h"
 
 #include <stdexcept>
+#include <utility>
 
 #include "platform/api/keys.h"
 #include "platform/core/key_sending_guard.h"
@@ -85,6 +86,7 @@ void SpeechOutput::attempt(const std::function<void()>& step) {
 }
 
 void SpeechOutput::sayit(const std::string& text) {
+    const bool firstOfKey = std::exchange(keyTextDue_, false);
     attempt([&] { s_.canvas.showLines(sayitLines(text, s_.canvas.drawingWidth())); });
     switch (state_.speechmode) {
         case kModeSapi:
@@ -99,11 +101,20 @@ void SpeechOutput::sayit(const std::string& text) {
             typeReadTitleKey();
             break;
         case kModeJaws:
-            attempt([&] { speakByJaws(text); });
+            attempt([&] { speakByJaws(text, firstOfKey); });
             break;
         default:
             break;
     }
+}
+
+void SpeechOutput::sayQuestion(const std::string& question) {
+    if (state_.speechmode == kModeSapi || !s_.readerPresence.running()) sayit(question);
+}
+
+bool SpeechOutput::readerReadsCaption() const {
+    const int mode = state_.speechmode;
+    return (mode == kModeNvda || mode == kModeWindowEyes) && s_.readerPresence.running();
 }
 
 void SpeechOutput::speakByVoice(const std::string& text) {
@@ -126,8 +137,13 @@ void SpeechOutput::showInCaption(const std::string& text, const char* engine) {
     attempt([&] { s_.window.setCaption(text); });
     // Linux screen readers do not reliably read a changed title, so the text
     // also goes to the reader's speech service (which drops it when none
-    // answers).
-    attempt([&] { s_.screenReader.say(engine, text, true); });
+    // answers); but not as the window takes the focus, when a running one
+    // reads the title itself. The program's earlier speech stops either way.
+    if (focusReturning_ && readerReadsCaption()) {
+        attempt([&] { s_.screenReader.silence(); });
+    } else {
+        attempt([&] { s_.screenReader.say(engine, text, true); });
+    }
 }
 
 void SpeechOutput::typeReadTitleKey() {
@@ -140,9 +156,11 @@ void SpeechOutput::typeReadTitleKey() {
     s_.scheduler.doEvents();
 }
 
-void SpeechOutput::speakByJaws(const std::string& text) {
+// The texts of one key follow each other, and the first of the next key cuts
+// them short, as a screen reader silences itself at every key.
+void SpeechOutput::speakByJaws(const std::string& text, bool firstOfKey) {
     if (!jawsMayAnswer()) throw std::runtime_error("the JAWS screen reader is not running");
-    s_.screenReader.say("jaws", text, false);
+    s_.screenReader.say("jaws", text, firstOfKey);
 }
 
 }  // namespace thezorvel

@@ -2,6 +2,12 @@
 // the window for a sighted onlooker and spoken by the engine the speech mode
 // names: the built-in voice, a screen reader reading the window caption
 // (NVDA; Window-Eyes after a Ctrl+Shift+T keystroke), or JAWS directly.
+//
+// A running screen reader reads the window's title by itself as the window
+// takes the focus back (from a dialog, from the editor): in the caption
+// modes a text of that moment is then left to the caption alone. It also
+// reads a dialog's question, which the program says itself only when no
+// screen reader runs.
 #pragma once
 
 #include <functional>
@@ -9,10 +15,12 @@
 #include <string>
 #include <vector>
 
+#include "platform/api/reader_presence.h"
 #include "platform/api/scheduler.h"
 #include "platform/api/screenreader.h"
 #include "platform/api/voice.h"
 #include "platform/api/window.h"
+#include "platform/core/focus_return.h"
 #include "thezorvel/engine/error_log.h"
 #include "thezorvel/engine/speech_settings.h"
 
@@ -59,6 +67,7 @@ class SpeechOutput {
         platform::Scheduler& scheduler;
         platform::VoiceFactory& voices;
         platform::ScreenReader& screenReader;
+        platform::ReaderPresence& readerPresence;
         platform::KeySynth& keys;
         platform::WindowServices& window;
         TextCanvas& canvas;
@@ -82,6 +91,20 @@ class SpeechOutput {
     // "error in sayit: ..." and the next step runs. Dispatches pending events
     // in modes 0 to 2, so handlers may run inside it.
     void sayit(const std::string& text);
+    // Says the question of the dialog about to open, unless a running screen
+    // reader reads it there. The voice always says it.
+    void sayQuestion(const std::string& question);
+    // The window takes the focus now, for as long as the result lives.
+    [[nodiscard]] platform::FocusReturn focusReturns() {
+        return platform::FocusReturn(focusReturning_);
+    }
+    // Whether a running screen reader reads the caption as the window takes
+    // the focus, a caption mode being on.
+    bool readerReadsCaption() const;
+    // A key went down: the next text is its first, which cuts the program's
+    // earlier speech short in mode 3 too, where texts otherwise follow each
+    // other.
+    void keyPressed() { keyTextDue_ = true; }
     // Applies a rate to the voice when there is one (throws VoiceError out of range).
     void applyRate(int rate);
 
@@ -93,10 +116,12 @@ class SpeechOutput {
     void speakByVoice(const std::string& text);
     void showInCaption(const std::string& text, const char* engine);
     void typeReadTitleKey();
-    void speakByJaws(const std::string& text);
+    void speakByJaws(const std::string& text, bool firstOfKey);
 
     Services s_;
     SpeechState state_;
+    bool focusReturning_ = false;
+    bool keyTextDue_ = false;
 };
 
 }  // namespace thezorvel

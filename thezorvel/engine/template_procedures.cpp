@@ -150,8 +150,9 @@ void TemplateProcedures::chooseMainItem() {
             menus(-1, 0);
             break;
         case 3: {
-            if (z_.speech.state().speechmode == kModeSapi) z_.sayit(kLoadPrompt);
+            z_.speech.sayQuestion(kLoadPrompt);
             const std::string name = z_.services().dialogs.inputBox(kLoadPrompt, "Load game");
+            const platform::FocusReturn back = z_.speech.focusReturns();
             if (name.empty()) {
                 z_.sayit("Canceled.");
             } else {

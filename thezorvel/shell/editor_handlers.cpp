@@ -117,12 +117,21 @@ void EditorHandlers::openForNewFile(const std::string& path) {
     z_.sayit("Edit your new entry");
 }
 
+// The window takes the focus from the editor, and a running screen reader
+// reads its title then (in the caption modes, what was last said): the
+// selected entry's name, which the preview's fade-in would say part-way,
+// goes into the title before that, and is not said again.
 void EditorHandlers::hideframe() {
     z_.makesound(z_.programFile("sounds/menu/shelf.wav"));
     f_.hide();
+    const bool nameInTitle = z_.speech.readerReadsCaption();
+    if (nameInTitle) {
+        const platform::FocusReturn back = z_.speech.focusReturns();
+        z_.fader.saySelectedName();
+    }
     window_.setFocus();
     focusMoved();
-    z_.fader.fadeInSelected();
+    z_.fader.fadeInSelected(!nameInTitle);
 }
 
 // --- focus ---
@@ -227,6 +236,7 @@ bool EditorHandlers::eventFilter(QObject* watched, QEvent* event) {
         return false;
     }
     if (type != QEvent::KeyPress) return false;
+    z_.speech.keyPressed();
     const auto* e = static_cast<const QKeyEvent*>(event);
     const auto key = platform::virtualKeyOf(
         platform::KeyInput{e->key(), e->modifiers(), e->nativeScanCode(), true, e->isAutoRepeat()});
@@ -293,9 +303,10 @@ void EditorHandlers::Command3_Click() {
 }
 
 void EditorHandlers::Command5_Click() {
-    if (speechmode() == kModeSapi) z_.sayit(kShelfPrompt);
+    z_.speech.sayQuestion(kShelfPrompt);
     const std::string answer = z_.services().dialogs.inputBox(
         kShelfPrompt, "Set shelf", platform::numberText(z_.store.curshelf));
+    const platform::FocusReturn back = z_.speech.focusReturns();
     if (const std::optional<int> shelf = shelfAnswer(answer)) {
         f_.setShelf(*shelf);
     } else {

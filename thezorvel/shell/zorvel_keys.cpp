@@ -6,6 +6,7 @@
 namespace thezorvel {
 
 void ZorvelWindow::Form_KeyDown(int KeyCode, int Shift) {
+    launcher_.speech.keyPressed();
     // Qt hands a real key to the focused control itself; the scenario
     // runner's keys all arrive here and are passed on the same way.
     if (editorHandlers_.holdsFocus()) {

@@ -23,6 +23,7 @@
 #include "platform/sim/sim_key_synth.h"
 #include "platform/sim/sim_pointer.h"
 #include "platform/sim/sim_process.h"
+#include "platform/sim/sim_reader_presence.h"
 #include "platform/sim/sim_screen_reader.h"
 #include "platform/sim/sim_voice.h"
 #include "platform/sim/sim_window_services.h"
@@ -108,8 +109,8 @@ class Run {
           pointer_(transcript_, desktop_),
           process_(transcript_, folder, script.args),
           random_(options.seed),
-          platform_{scheduler_, sound_,   voices_,  screenReader_, keys_,  internet_,
-                    dialogs_,   pointer_, process_, window_,       random_},
+          platform_{scheduler_, sound_,   voices_,  screenReader_, keys_,   internet_,
+                    dialogs_,   pointer_, process_, window_,       random_, readerPresence_},
           stage_{loop_, desktop_, dialogs_, internet_, folder} {
         loop_.onAdvance([this](long long from, long long to) { soundClock_.advance(from, to); });
         loop_.setEndMs(queueScript(script, stage_));
@@ -153,6 +154,7 @@ class Run {
     SimPointer pointer_;
     SimProcess process_;
     Random random_;
+    SimReaderPresence readerPresence_;
     Platform platform_;
     Stage stage_;
     std::unique_ptr<ProgramWindow> program_;

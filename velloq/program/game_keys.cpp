@@ -96,12 +96,12 @@ void VelloqWindow::cursorKey(int KeyCode) {
 }
 
 bool VelloqWindow::timeJumpKey() {
-    if (speech_.speechmode == kVoiceMode) {
-        sayit("Enter which tick point in time you would like to jump to, and press Enter.");
-    }
+    speech_.sayQuestion(
+        "Enter which tick point in time you would like to jump to, and press Enter.");
     const std::string answer =
         p_.dialogs.inputBox("Enter which tick point in time you would like to jump to.",
                             "Time travel", std::to_string(st().clock.tick));
+    const platform::FocusReturn back = speech_.focusReturns();
     if (isBlankAnswer(answer)) {
         sayit("Time jump aborted.");
         return false;

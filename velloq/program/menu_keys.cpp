@@ -212,11 +212,11 @@ void VelloqWindow::beginMission() {
 }
 
 void VelloqWindow::saveItem() {
-    if (speech_.speechmode == kVoiceMode) {
-        sayit("Type the file name you wish to save to, and press Enter.  Leave blank to cancel.");
-    }
+    speech_.sayQuestion(
+        "Type the file name you wish to save to, and press Enter.  Leave blank to cancel.");
     const std::string name = p_.dialogs.inputBox(
         "Type the file name you wish to save to.  Leave blank to cancel.", "Save game");
+    const platform::FocusReturn back = speech_.focusReturns();
     if (isBlankAnswer(name)) {
         sayit("Save canceled.");
         return;
@@ -232,11 +232,11 @@ void VelloqWindow::saveItem() {
 }
 
 void VelloqWindow::loadItem() {
-    if (speech_.speechmode == kVoiceMode) {
-        sayit("Type the file name you wish to load, and press Enter.  Leave blank to cancel.");
-    }
+    speech_.sayQuestion(
+        "Type the file name you wish to load, and press Enter.  Leave blank to cancel.");
     const std::string name = p_.dialogs.inputBox(
         "Type the file name you wish to load.  Leave blank to cancel.", "Load game");
+    const platform::FocusReturn back = speech_.focusReturns();
     if (isBlankAnswer(name)) {
         sayit("Load canceled.");
         return;

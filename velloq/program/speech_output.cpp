@@ -36,6 +36,14 @@ void SpeechOutput::sayit(const std::string& tempm) {
     tellIfUnheard();
 }
 
+void SpeechOutput::sayQuestion(const std::string& question) {
+    if (speechmode == kVoiceMode || !p_.readerPresence.running()) sayit(question);
+}
+
+bool SpeechOutput::titleReadByReader() const {
+    return focusReturning_ && p_.readerPresence.running();
+}
+
 void SpeechOutput::screenReaderChanged(platform::ReaderState state) {
     if (state == platform::ReaderState::Ready) lossTold_ = false;
     if (state == platform::ReaderState::Unavailable) tellIfUnheard();
@@ -57,8 +65,10 @@ void SpeechOutput::showInCaption(const std::string& tempm) {
     }
     p_.window.setCaption(tempm);
     // The reader keeps texts while it is being reached, and drops them
-    // when it is not to be had.
-    if (tempm.empty()) {
+    // when it is not to be had. A text the screen reader reads in the title
+    // is not said again; the program's earlier speech still stops for it,
+    // as for any new text.
+    if (tempm.empty() || titleReadByReader()) {
         p_.screenReader.silence();
     } else {
         p_.screenReader.say(speechmode == kKeystrokeMode ? "windoweyes" : "caption", tempm, true);

@@ -4,12 +4,18 @@
 // readers do not reliably announce caption changes); 2 the caption followed
 // by the Ctrl+Shift+T keystroke that makes Window-Eyes read it, with the
 // program's own keys ignored meanwhile.
+//
+// A running screen reader reads the window's title by itself as the window
+// takes the focus (at start, and back from a dialog): a text of that moment
+// is then left to the caption alone. It also reads a dialog's question, which
+// the program says itself only when no screen reader runs.
 #pragma once
 
 #include <memory>
 #include <string>
 
 #include "platform/api/platform.h"
+#include "platform/core/focus_return.h"
 
 namespace velloq {
 
@@ -27,6 +33,13 @@ class SpeechOutput {
     const platform::Voice& voice() const { return *voice_; }
 
     void sayit(const std::string& tempm);
+    // Says the question of the dialog about to open, unless a running screen
+    // reader reads it there. The voice always says it.
+    void sayQuestion(const std::string& question);
+    // The window takes the focus now, for as long as the result lives.
+    [[nodiscard]] platform::FocusReturn focusReturns() {
+        return platform::FocusReturn(focusReturning_);
+    }
     // The screen reader's news: once lost, a player in a caption mode is
     // told (once a loss) in the voice how to reach it.
     void screenReaderChanged(platform::ReaderState state);
@@ -42,10 +55,12 @@ class SpeechOutput {
     void showInCaption(const std::string& tempm);
     void typeReadCaptionKeystroke();
     void tellIfUnheard();
+    bool titleReadByReader() const;
 
     platform::Platform& p_;
     std::unique_ptr<platform::Voice> voice_;
     bool lossTold_ = false;
+    bool focusReturning_ = false;
 };
 
 }  // namespace velloq

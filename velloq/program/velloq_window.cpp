@@ -151,6 +151,7 @@ void VelloqWindow::saveprogress() {
 void VelloqWindow::Form_Activate() {
     if (menu_.greeted) return;
     menu_.greeted = true;
+    const platform::FocusReturn firstFocus = speech_.focusReturns();
     sayit(std::string("Welcome to Velloq, rough beta version ") + kVersion +
           ", by Brelin.  Main menu." + startNotices_);
 }

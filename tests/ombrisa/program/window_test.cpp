@@ -11,6 +11,7 @@
 #include "ombrisa/program/ombrisa_window.h"
 #include "ombrisa/program/test_panel.h"
 #include "platform/core/textfile.h"
+#include "platform/sim/sim_reader_presence.h"
 #include "tests/common/fakes.h"
 #include "tests/platform/qt_app.h"
 
@@ -93,8 +94,9 @@ class WindowTest : public ::testing::Test, public platform::test::WithQtApp {
     testing_fakes::FolderProcess process;
     Caption caption;
     Random random{1};
-    Platform services{scheduler, sound,   voices,  reader,  keys,  net,
-                      dialogs,   pointer, process, caption, random};
+    SimReaderPresence readerPresence;
+    Platform services{scheduler, sound,   voices,  reader,  keys,   net,
+                      dialogs,   pointer, process, caption, random, readerPresence};
     fs::path previous;
     std::unique_ptr<ombrisa::OmbrisaWindow> window;
 };

@@ -101,8 +101,8 @@ class Launch : public zorvel_test::ZorvelFixture {
     std::string bin = folder.file("bin");
     std::string savedPath = std::getenv("PATH") ? std::getenv("PATH") : "/usr/bin:/bin";
     RealStarts starts{folder.path()};
-    platform::Platform real{scheduler, sound,   voices, screenReader, keys,  internet,
-                            dialogs,   pointer, starts, window,       random};
+    platform::Platform real{scheduler, sound,   voices, screenReader, keys,   internet,
+                            dialogs,   pointer, starts, window,       random, readerPresence};
     Launcher z{real, canvas, [] { return false; }};
     NoEditor editor;
     EditTarget target;

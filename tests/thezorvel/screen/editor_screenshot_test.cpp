@@ -95,8 +95,9 @@ class EditorScreen : public platform::test::WithQtApp, public zorvel_test::Zorve
 
     // The fixture's stand-ins, but for the real dialogs.
     platform::QtDialogs realDialogs;
-    platform::Platform withRealDialogs{scheduler,   sound,   voices,  screenReader, keys,  internet,
-                                       realDialogs, pointer, process, window,       random};
+    platform::Platform withRealDialogs{scheduler, sound,    voices,      screenReader,
+                                       keys,      internet, realDialogs, pointer,
+                                       process,   window,   random,      readerPresence};
     std::unique_ptr<ZorvelWindow> zorvel;
 };
 

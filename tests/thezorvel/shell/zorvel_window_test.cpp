@@ -54,8 +54,8 @@ class Window : public platform::test::WithQtApp, public zorvel_test::ZorvelFixtu
         return zorvel;
     }
     platform::Platform withProcess(platform::Process& p) {
-        return platform::Platform{scheduler, sound,   voices, screenReader, keys,  internet,
-                                  dialogs,   pointer, p,      window,       random};
+        return platform::Platform{scheduler, sound,   voices, screenReader, keys,   internet,
+                                  dialogs,   pointer, p,      window,       random, readerPresence};
     }
 
     FakeProcess fakeProcess{folder.path()};
@@ -76,8 +76,8 @@ TEST_F(Window, ASecondCopyEndsBeforeSayingAnything) {
 TEST_F(Window, NoSoundDeviceShowsItsMessageAndEnds) {
     testing_fakes::FakeSoundDevice noOutput;
     noOutput.outputError = "no audio device";
-    platform::Platform p{scheduler, noOutput, voices,      screenReader, keys,  internet,
-                         dialogs,   pointer,  fakeProcess, window,       random};
+    platform::Platform p{scheduler, noOutput, voices,      screenReader, keys,   internet,
+                         dialogs,   pointer,  fakeProcess, window,       random, readerPresence};
     auto zorvel = start(p);
     EXPECT_TRUE(scheduler.ended());
     const std::vector<std::string> e = events();

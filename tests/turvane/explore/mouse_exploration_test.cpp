@@ -96,8 +96,9 @@ TEST_F(MouseTest, MovementsThatArriveWhileParkingNestOnlyOneDeep) {
     };
     RestlessPointer restless;
     restless.at = {512, 384};
-    platform::Platform withRestless{scheduler, device,   voices,  screenReader, keySynth, internet,
-                                    dialogs,   restless, process, window,       random};
+    platform::Platform withRestless{scheduler, device,   voices,  screenReader,
+                                    keySynth,  internet, dialogs, restless,
+                                    process,   window,   random,  readerPresence};
     KeyServices restlessServices{state,  sounds, wait, withRestless, &gameTick,
                                  topTen, fetch,  "",   nullptr};
     int depth = 0, deepest = 0, left = 500;

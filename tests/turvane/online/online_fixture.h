@@ -54,8 +54,8 @@ struct ReportRig : fixture::GameCore {
               TopTenServers servers)
         : GameCore(scheduler),
           scheduler(scheduler),
-          platform{scheduler, device,  voices,  reader, keys,  internet,
-                   dialogs,   pointer, process, window, random},
+          platform{scheduler, device,  voices,  reader, keys,   internet,
+                   dialogs,   pointer, process, window, random, readerPresence},
           online(platform, state, sounds, wait, list, std::move(folder), std::move(servers)) {
         state.map.mapnumber = 1;
         state.game.gamemode = modes::kTraditional;
@@ -74,6 +74,7 @@ struct ReportRig : fixture::GameCore {
     fixture::FolderProcess process;
     fixture::UnusedWindow window;
     platform::Random random{1};
+    platform::SimReaderPresence readerPresence;
     platform::Platform platform;
     TopTenList list;
     TopTenOnline online;

@@ -18,6 +18,7 @@
 #include "platform/sim/sim_key_synth.h"
 #include "platform/sim/sim_pointer.h"
 #include "platform/sim/sim_process.h"
+#include "platform/sim/sim_reader_presence.h"
 #include "platform/sim/sim_screen_reader.h"
 #include "platform/sim/sim_voice.h"
 #include "platform/sim/sim_window_services.h"
@@ -55,8 +56,9 @@ struct SimServices {
     platform::SimPointer pointer{transcriptOut, desktop};
     platform::SimProcess process{transcriptOut, folder.string(), {}};
     platform::Random random;
-    platform::Platform platform{scheduler, device,  voices,  screenReader, keys,  internet,
-                                dialogs,   pointer, process, window,       random};
+    platform::SimReaderPresence readerPresence;
+    platform::Platform platform{scheduler, device,  voices,  screenReader, keys,   internet,
+                                dialogs,   pointer, process, window,       random, readerPresence};
 };
 
 }  // namespace turvane::test

@@ -17,6 +17,7 @@
 #include "common/phrase_queue.h"
 #include "common/sound_slots.h"
 #include "platform/api/platform.h"
+#include "platform/sim/sim_reader_presence.h"
 #include "tests/common/fakes.h"
 #include "turvane/engine/game_sounds.h"
 #include "turvane/engine/game_state.h"
@@ -125,7 +126,7 @@ class UnusedWindow : public platform::WindowServices {
 struct StandInPlatform {
     StandInPlatform(platform::Scheduler& scheduler, platform::SoundDevice& device)
         : platform{scheduler, device,  voices,  screenReader, keySynth, internet,
-                   dialogs,   pointer, process, window,       random} {}
+                   dialogs,   pointer, process, window,       random,   readerPresence} {}
 
     RecordingVoices voices;
     LoggingScreenReader screenReader;
@@ -136,6 +137,7 @@ struct StandInPlatform {
     FolderProcess process;
     UnusedWindow window;
     platform::Random random{1};
+    platform::SimReaderPresence readerPresence;
     platform::Platform platform;
 };
 

@@ -16,6 +16,7 @@
 #include "platform/sim/sim_key_synth.h"
 #include "platform/sim/sim_pointer.h"
 #include "platform/sim/sim_process.h"
+#include "platform/sim/sim_reader_presence.h"
 #include "platform/sim/sim_screen_reader.h"
 #include "platform/sim/sim_voice.h"
 #include "platform/sim/sim_window_services.h"
@@ -120,8 +121,9 @@ class VelloqRun : platform::test::WithQtApp {
     platform::SimPointer pointer{transcriptOut, desktop};
     TestProcess process{transcriptOut, folder_.string()};
     platform::Random random;
-    platform::Platform platform{scheduler, sound,   voices,  screenReader, keys,  internet,
-                                dialogs,   pointer, process, window,       random};
+    platform::SimReaderPresence readerPresence;
+    platform::Platform platform{scheduler, sound,   voices,  screenReader, keys,   internet,
+                                dialogs,   pointer, process, window,       random, readerPresence};
     std::unique_ptr<VelloqWindow> program;
 };
 
