@@ -10,10 +10,11 @@
 
 namespace platform {
 
-// What is known of the reader. Trying: it is being reached (or started);
-// texts wait for it. Ready: it answers. Unavailable: it cannot be had
-// (refused, nothing at its address, failed to start); texts are dropped, and
-// it is looked for again from time to time.
+// What is known of the reader. Trying: it is being reached (or started), or
+// it answers again after a loss but has yet to take a text; texts wait for
+// it. Ready: it answers. Unavailable: it cannot be had (refused, nothing at
+// its address, failed to start, every text refused or left unanswered);
+// texts are dropped, and it is looked for again from time to time.
 enum class ReaderState { Trying, Ready, Unavailable };
 
 class ScreenReader {

@@ -129,13 +129,19 @@ struct SpeechDispatcherReader::Shared : std::enable_shared_from_this<Shared> {
 
     // A daemon that greets is news only the first time. Once the reader has
     // been told lost, a greeting proves little (a daemon may greet and then
-    // refuse every text): it is back when it takes a text (taken()).
+    // refuse every text): the reader is only being reached again, so that a
+    // program may choose it again, and it is back when it takes a text
+    // (taken()).
     void opened() {
         bool news = false;
         {
             std::lock_guard<std::mutex> lock(mutex);
             connected = true;
-            if (told != ReaderState::Unavailable) news = become(ReaderState::Ready, "");
+            if (told == ReaderState::Unavailable) {
+                state = ReaderState::Trying;
+            } else {
+                news = become(ReaderState::Ready, "");
+            }
         }
         if (news) tell(ReaderState::Ready, "");
     }

@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <thread>
 
 #include "platform/real/speechd_screen_reader.h"
 #include "tests/speech/private_speechd.h"
@@ -26,6 +27,17 @@ const SpeechdTimes kTimes{.callMs = 300, .startMs = 5000, .retryMs = 300, .start
 
 long long msSince(Clock::time_point start) {
     return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
+}
+
+// Whether `condition` holds within `ms`.
+template <typename Condition>
+bool within(int ms, Condition condition) {
+    const auto until = Clock::now() + std::chrono::milliseconds(ms);
+    while (!condition()) {
+        if (Clock::now() > until) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return true;
 }
 
 void useDaemonAt(const std::string& address) {
@@ -115,9 +127,12 @@ TEST_F(GoneScreenReaderTest, ADaemonGoneForGoodIsToldOnceAndLookedForAgain) {
     std::this_thread::sleep_for(std::chrono::milliseconds(kTimes.callMs));
     EXPECT_EQ(r.news.all().size(), 2u);
 
-    // A daemon back at the address is found by a later look.
+    // A daemon back at the address is found by a later look: a program may
+    // choose the reader again, yet it is back only once it takes a text.
     PrivateSpeechd back(socket);
     std::this_thread::sleep_for(std::chrono::milliseconds(kTimes.retryMs + 100));
+    EXPECT_TRUE(within(kArrivalMs, [&] { return r.reader.state() == ReaderState::Trying; }));
+    EXPECT_EQ(r.news.all().size(), 2u);
     r.reader.say("jaws", "Shelf 4", false);
     EXPECT_TRUE(back.logged("|Shelf 4|", kArrivalMs));
     ASSERT_TRUE(r.news.waitFor(3, kArrivalMs));
