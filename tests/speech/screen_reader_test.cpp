@@ -227,6 +227,8 @@ TEST(RefusingScreenReaderTest, IsToldLostOnceAndBackOnceItTakesAText) {
     ASSERT_TRUE(r.news.waitFor(2, kArrivalMs));
     EXPECT_NE(r.news.lastReason().find("refused"), std::string::npos) << r.news.lastReason();
     refusing.takeTexts();
+    // Greeted again after the pause between looks: texts go to it.
+    ASSERT_TRUE(within(kArrivalMs, [&] { return r.reader.state() == ReaderState::Trying; }));
     r.reader.say("caption", "Taken", true);
     ASSERT_TRUE(refusing.arrived("Taken", kArrivalMs));
     ASSERT_TRUE(r.news.waitFor(3, kArrivalMs));
