@@ -10,10 +10,11 @@
 
 namespace platform {
 
-// What is known of the reader. Trying: it is being reached (or started);
-// texts wait for it. Ready: it answers. Unavailable: it cannot be had
-// (refused, nothing at its address, failed to start); texts are dropped, and
-// it is looked for again from time to time.
+// What is known of the reader. Trying: it is being reached (or started), or
+// it answers again after a loss but has yet to take a text; texts wait for
+// it. Ready: it answers. Unavailable: it cannot be had (refused, nothing at
+// its address, failed to start, every text refused or left unanswered);
+// texts are dropped, and it is looked for again from time to time.
 enum class ReaderState { Trying, Ready, Unavailable };
 
 class ScreenReader {
@@ -28,7 +29,9 @@ class ScreenReader {
     // into its window caption (hand it over once, after the caption holds
     // the final text, not for the blank that forces a change). Returns at
     // once; text is plain (control characters are dropped). `interrupt`
-    // first cancels this program's own earlier messages, never another's.
+    // first cancels this program's own earlier messages, never another's;
+    // while the reader is still being reached, nothing is being spoken yet,
+    // and the texts said meanwhile all wait for it in order.
     virtual void say(const std::string& engine, const std::string& text, bool interrupt) = 0;
     // Cancels this program's messages still being spoken or queued.
     virtual void silence() = 0;
@@ -40,7 +43,8 @@ class ScreenReader {
     }
     // Tells `handler` of every change to Ready or Unavailable from now on;
     // an empty handler stops that. Unavailable is told once each time the
-    // reader is lost, not again for each later look that fails too.
+    // reader is lost, not again for each later look or text that fails too;
+    // after a loss, Ready is told once the reader takes a text again.
     virtual void onStateChange(StateHandler handler) { (void)handler; }
 };
 

@@ -128,9 +128,13 @@ std::string SpeechdLauncher::wait(Clock::time_point until, int wakeFd) {
     // without end neither stalls on a full pipe nor fills our memory.
     pollfd watched[3] = {{pidFd_, POLLIN, 0}, {output_, POLLIN, 0}, {wakeFd, POLLIN, 0}};
     for (;;) {
-        if (pollUntil(watched, wakeFd >= 0 ? 3 : 2, until) <= 0) {
-            return "did not start within the time-out";
+        // At the deadline even while the launcher keeps talking.
+        const int ready = pollUntil(watched, wakeFd >= 0 ? 3 : 2, until);
+        if (ready < 0) {
+            const int error = errno;
+            return std::string("could not be waited for: ") + std::strerror(error);
         }
+        if (ready == 0) return "did not start within the time-out";
         if (watched[1].revents & POLLIN) readOutput();
         if (watched[1].revents & (POLLHUP | POLLERR)) watched[1].fd = -1;  // poll skips it
         if (watched[0].revents & POLLIN) break;

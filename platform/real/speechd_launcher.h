@@ -34,6 +34,9 @@ class SpeechdLauncher {
     std::string wait(std::chrono::steady_clock::time_point until, int wakeFd = -1);
     // Whether the launcher is still at work (it has not ended yet).
     bool running();
+    // Whether it has been found ended (by wait() or running()) without
+    // starting the daemon.
+    bool refused() const { return outcome_ && !outcome_->empty(); }
 
     // At most this much of what the launcher writes is kept: its last words.
     static constexpr std::size_t kKeptOutput = 4096;

@@ -14,6 +14,7 @@
 #include "platform/core/plain_text.h"
 #include "platform/real/deadline.h"
 #include "platform/real/speechd_launcher.h"
+#include "platform/real/speechd_pid_lock.h"
 #include "platform/real/ssip_connection.h"
 
 namespace platform {
@@ -59,14 +60,20 @@ struct SpeechDispatcherReader::Shared : std::enable_shared_from_this<Shared> {
     std::condition_variable work;
     std::deque<Job> jobs;
     ReaderState state = ReaderState::Trying;
+    // The last news the program was given; Trying before the first.
+    ReaderState told = ReaderState::Trying;
     std::string lastError;
     Clock::time_point failedAt;
+    // Whether the worker holds a connection: until it does, texts wait for
+    // it rather than interrupt one another.
+    bool connected = false;
     bool stopping = false;
     StateHandler handler;  // the program thread's
 
     // The worker's.
     std::unique_ptr<SpeechdLauncher> launcher;
     std::optional<Clock::time_point> startedAt;
+    int unconfirmedInRow = 0;  // texts handed over whose answer did not come
 
     bool resting(Clock::time_point now) const {
         return state == ReaderState::Unavailable && now - failedAt < milliseconds(times.retryMs);
@@ -82,13 +89,14 @@ struct SpeechDispatcherReader::Shared : std::enable_shared_from_this<Shared> {
         std::erase_if(jobs, [](const Job& job) { return job.kind != Job::Kind::Open; });
     }
 
-    // Moves to `next`; true when that is news for the program. Called with
-    // the mutex held.
+    // Moves to `next`; true when that is news for the program: what it was
+    // last told changes. Called with the mutex held.
     bool become(ReaderState next, const std::string& reason) {
-        const bool changed = state != next;
         state = next;
         lastError = reason;
-        return changed && next != ReaderState::Trying;
+        if (next == ReaderState::Trying || next == told) return false;
+        told = next;
+        return true;
     }
 
     // Hands the news to the program's thread. Called without the mutex, so a
@@ -107,6 +115,7 @@ struct SpeechDispatcherReader::Shared : std::enable_shared_from_this<Shared> {
         });
     }
 
+    // Told once for as long as the reader keeps failing.
     void failed(const std::string& reason) {
         bool news = false;
         {
@@ -118,7 +127,27 @@ struct SpeechDispatcherReader::Shared : std::enable_shared_from_this<Shared> {
         if (news) tell(ReaderState::Unavailable, reason);
     }
 
+    // A daemon that greets is news only the first time. Once the reader has
+    // been told lost, a greeting proves little (a daemon may greet and then
+    // refuse every text): the reader is only being reached again, so that a
+    // program may choose it again, and it is back when it takes a text
+    // (taken()).
     void opened() {
+        bool news = false;
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            connected = true;
+            if (told == ReaderState::Unavailable) {
+                state = ReaderState::Trying;
+            } else {
+                news = become(ReaderState::Ready, "");
+            }
+        }
+        if (news) tell(ReaderState::Ready, "");
+    }
+
+    void taken() {
+        unconfirmedInRow = 0;
         bool news = false;
         {
             std::lock_guard<std::mutex> lock(mutex);
@@ -127,9 +156,16 @@ struct SpeechDispatcherReader::Shared : std::enable_shared_from_this<Shared> {
         if (news) tell(ReaderState::Ready, "");
     }
 
+    void drop(std::unique_ptr<SsipConnection>& connection) {
+        connection.reset();
+        std::lock_guard<std::mutex> lock(mutex);
+        connected = false;
+    }
+
+    // Reached again without a word to the program, unless that fails too.
     void lost() {
         std::lock_guard<std::mutex> lock(mutex);
-        become(ReaderState::Trying, "");
+        if (state == ReaderState::Ready) become(ReaderState::Trying, "");
     }
 
     bool isStopping() const {
@@ -151,19 +187,39 @@ struct SpeechDispatcherReader::Shared : std::enable_shared_from_this<Shared> {
                 if (!connection && resting(Clock::now())) continue;
             }
             if (!connection && !connect(connection)) continue;
-            const Attempt first = attempt(*connection, job);
-            if (first.error.empty()) continue;
-            // The daemon went away (ended, restarted by the session, killed)
-            // or broke off: reached again, or started again.
-            connection.reset();
+            serve(connection, job);
+        }
+    }
+
+    void serve(std::unique_ptr<SsipConnection>& connection, const Job& job) {
+        Attempt outcome = attempt(*connection, job);
+        if (outcome.error.empty()) return done(job);
+        drop(connection);
+        if (outcome.handedOver) return unconfirmed(connection, outcome.error);
+        // The daemon went away (ended, restarted by the session, killed)
+        // or broke off: reached again, or started again.
+        lost();
+        if (!connect(connection)) return;
+        outcome = attempt(*connection, job);
+        if (outcome.error.empty()) return done(job);
+        drop(connection);
+        if (outcome.handedOver) return unconfirmed(connection, outcome.error);
+        if (!isStopping()) failed(outcome.error);
+    }
+
+    void done(const Job& job) {
+        if (job.kind == Job::Kind::Say) taken();
+    }
+
+    // A text the daemon took may be spoken already: never sent twice. One
+    // left unanswered may be a daemon busy for a moment, and the next text
+    // goes to it afresh; two in a row are a daemon that does not answer.
+    void unconfirmed(std::unique_ptr<SsipConnection>& connection, const std::string& error) {
+        if (++unconfirmedInRow < 2) {
             lost();
-            if (!connect(connection)) continue;
-            // A text the daemon took may be spoken already: never twice.
-            if (first.handedOver) continue;
-            const Attempt second = attempt(*connection, job);
-            if (second.error.empty()) continue;
-            connection.reset();
-            if (!isStopping()) failed(second.error);
+            connect(connection);
+        } else if (!isStopping()) {
+            failed(error);
         }
     }
 
@@ -187,7 +243,7 @@ struct SpeechDispatcherReader::Shared : std::enable_shared_from_this<Shared> {
             opened();
             return true;
         } catch (const SsipError& error) {
-            connection.reset();
+            drop(connection);
             if (!isStopping()) failed(error.what());
             return false;
         }
@@ -223,9 +279,9 @@ struct SpeechDispatcherReader::Shared : std::enable_shared_from_this<Shared> {
             launcher = std::make_unique<SpeechdLauncher>(socketPath);
         }
         const Clock::time_point until = now + milliseconds(times.startMs);
-        const std::string refusal = launcher->wait(until, wake);
+        const std::string said = launcher->wait(until, wake);
         try {
-            auto connection = awaitDaemon(until, socketPath, refusal);
+            auto connection = awaitDaemon(until, socketPath, said, launcher->refused());
             startedAt = Clock::now();
             return connection;
         } catch (const SsipError&) {
@@ -236,23 +292,25 @@ struct SpeechDispatcherReader::Shared : std::enable_shared_from_this<Shared> {
         }
     }
 
-    // Whatever the launcher said, the daemon may still be on its way: at
-    // login a screen reader and a program ask for it together, and the one
-    // that comes second is refused ("already running") before the first
-    // one's daemon listens. Only a start time gone by with nothing at the
-    // socket makes it missing.
+    // The daemon may be on its way whatever the launcher said: at login a
+    // screen reader and a program ask for it together, and the one that
+    // comes second is refused ("already running") before the first one's
+    // daemon listens. That daemon holds the pid file's lock from before it
+    // listens, so a refusal is waited past only while the lock is held;
+    // otherwise it is final at once (DisableAutoSpawn, a failed start).
+    // A start time gone by with nothing at the socket makes it missing.
     std::unique_ptr<SsipConnection> awaitDaemon(Clock::time_point until,
                                                 const std::string& socketPath,
-                                                const std::string& refusal) const {
+                                                const std::string& said, bool refused) const {
         for (;;) {
             if (isStopping()) throw SsipError("stopped while the daemon was starting");
             try {
                 return reach();
             } catch (const SsipNoDaemon&) {
-                if (Clock::now() >= until) {
-                    if (refusal.empty()) throw;
-                    throw SsipError("speech-dispatcher at unix_socket:" + socketPath + ": " +
-                                    refusal);
+                const bool onItsWay = !refused || speechdPidFileLocked();
+                if (Clock::now() >= until || !onItsWay) {
+                    if (said.empty()) throw;
+                    throw SsipError("speech-dispatcher at unix_socket:" + socketPath + ": " + said);
                 }
             }
             // A pause before the next look, cut short by a quit.
@@ -290,14 +348,18 @@ void SpeechDispatcherReader::say(const std::string& /*engine*/, const std::strin
     start();
     std::lock_guard<std::mutex> lock(shared_->mutex);
     if (shared_->resting(Clock::now())) return;
+    // Until the daemon answers (seconds, while it starts) nothing of ours is
+    // being spoken: the texts said meanwhile, the greeting among them, wait
+    // for it in order, not each dropping the ones before.
+    const bool interrupts = interrupt && shared_->connected;
     // What is still queued would be cancelled anyway.
-    if (interrupt) shared_->dropQueuedTexts();
+    if (interrupts) shared_->dropQueuedTexts();
     const std::string plain = plainSpeechText(text);
     if (plain.empty()) {
-        if (interrupt) shared_->push(Job{Job::Kind::Cancel, {}, false});
+        if (interrupts) shared_->push(Job{Job::Kind::Cancel, {}, false});
         return;
     }
-    shared_->push(Job{Job::Kind::Say, plain, interrupt});
+    shared_->push(Job{Job::Kind::Say, plain, interrupts});
 }
 
 void SpeechDispatcherReader::silence() {

@@ -5,10 +5,12 @@
 //
 // When nothing answers at the user's default address, the daemon is started
 // there as its own client library would (see SpeechdLauncher), and texts
-// wait for it meanwhile. A daemon that goes away is reached again on the next
-// text, and started again, but never sooner than SpeechdTimes::startPauseMs
-// after the last start.
-// A reader that cannot be had is told to the program (onStateChange).
+// wait for it meanwhile, in order. A daemon that goes away is reached again
+// on the next text, and started again, but never sooner than
+// SpeechdTimes::startPauseMs after the last start.
+// A reader that cannot be had is told to the program (onStateChange), once
+// for as long as it keeps failing: a daemon that refuses or drops every text,
+// or leaves two in a row unanswered, counts as failing however well it greets.
 #pragma once
 
 #include <memory>
@@ -22,7 +24,8 @@ namespace platform {
 
 // How long the reader gives the daemon, in milliseconds.
 struct SpeechdTimes {
-    // Each call to the daemon.
+    // Each call to the daemon, whole: the connection with its greeting, a
+    // text with its answers, a cancel.
     int callMs = 1000;
     // A daemon being started, to listen: seconds on a busy desktop.
     int startMs = 15000;
@@ -50,7 +53,8 @@ class SpeechDispatcherReader final : public ScreenReader {
 
     void say(const std::string& engine, const std::string& text, bool interrupt) override;
     void silence() override;
-    // Connected: a daemon being started is not ready yet.
+    // Whether it answers: not while a daemon is being started, nor after a
+    // loss until it takes a text again.
     bool ready() const override;
     ReaderState state() const override;
     void onStateChange(StateHandler handler) override;

@@ -25,13 +25,15 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-enum class Wait { Ready, TimedOut, Woken };
+enum class Wait { Ready, TimedOut, Woken, Failed };
 
 // Waits for the socket to become ready for `events`, at most until `until`
-// or until `wakeFd` (when not -1) becomes readable.
+// or until `wakeFd` (when not -1) becomes readable. Failed leaves errno.
 Wait waitFor(int fd, short events, Clock::time_point until, int wakeFd) {
     pollfd watched[2] = {{fd, events, 0}, {wakeFd, POLLIN, 0}};
-    if (pollUntil(watched, wakeFd >= 0 ? 2 : 1, until) <= 0) return Wait::TimedOut;
+    const int ready = pollUntil(watched, wakeFd >= 0 ? 2 : 1, until);
+    if (ready < 0) return Wait::Failed;
+    if (ready == 0) return Wait::TimedOut;
     return wakeFd >= 0 && (watched[1].revents & POLLIN) ? Wait::Woken : Wait::Ready;
 }
 
@@ -121,6 +123,7 @@ SsipConnection::SsipConnection(const std::string& clientName, int timeoutMs, int
     fd_ = ::socket(target.address.ss_family, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
     if (fd_ < 0) fail(std::strerror(errno));
     try {
+        // One deadline for the connection and the introduction together.
         const Deadline until = deadline();
         if (connect(fd_, reinterpret_cast<const sockaddr*>(&target.address), target.length) != 0) {
             if (errno == ENOENT || errno == ECONNREFUSED) {
@@ -136,7 +139,7 @@ SsipConnection::SsipConnection(const std::string& clientName, int timeoutMs, int
         }
         command("SET SELF CLIENT_NAME " + namePart(std::getenv("USER"), "user") + ":" +
                     namePart(clientName.c_str(), "program") + ":main",
-                208);
+                208, until);
     } catch (...) {
         close(fd_);
         throw;
@@ -151,15 +154,19 @@ SsipConnection::~SsipConnection() {
     close(fd_);
 }
 
+// The command, the text and both answers share one deadline: a daemon that
+// answers each step just in time still cannot stretch a text past the call's
+// time-out.
 void SsipConnection::speak(const std::string& text) {
-    command("SPEAK", 230);
+    const Deadline until = deadline();
+    command("SPEAK", 230, until);
     // A line starting with a dot is escaped by doubling it; a lone dot ends
     // the message.
     const std::string line = (!text.empty() && text[0] == '.' ? "." : "") + text;
-    send(line + "\r\n.\r\n", deadline());
+    send(line + "\r\n.\r\n", until);
     std::string reply;
     try {
-        reply = readReply(deadline());
+        reply = readReply(until);
     } catch (const SsipError& error) {
         throw SsipUnconfirmed(error.what());
     }
@@ -167,16 +174,16 @@ void SsipConnection::speak(const std::string& text) {
 }
 
 void SsipConnection::cancel() {
-    command("CANCEL SELF", 213);
+    command("CANCEL SELF", 213, deadline());
 }
 
 SsipConnection::Deadline SsipConnection::deadline() const {
     return Clock::now() + std::chrono::milliseconds(timeoutMs_);
 }
 
-std::string SsipConnection::command(const std::string& line, int expected) {
-    send(line + "\r\n", deadline());
-    const std::string reply = readReply(deadline());
+std::string SsipConnection::command(const std::string& line, int expected, Deadline until) {
+    send(line + "\r\n", until);
+    const std::string reply = readReply(until);
     if (reply.compare(0, 3, std::to_string(expected)) != 0) {
         fail("\"" + line.substr(0, line.find(' ', 4)) + "\" refused: " + peerExcerpt(reply));
     }
@@ -213,14 +220,14 @@ std::string SsipConnection::readLine(Deadline until) {
     for (;;) {
         const std::size_t end = received_.find("\r\n");
         if (end != std::string::npos) {
+            if (end > kMaxLine) failLongLine();
             std::string line = received_.substr(0, end);
             received_.erase(0, end + 2);
             return line;
         }
-        if (received_.size() > kMaxLine) {
-            fail("an answer line longer than " + std::to_string(kMaxLine) +
-                 " bytes, starting: " + peerExcerpt(received_));
-        }
+        // Measured without a "\r" that may be the start of the line's end,
+        // so the limit is the same wherever the reads happen to split it.
+        if (received_.size() - (received_.ends_with('\r') ? 1 : 0) > kMaxLine) failLongLine();
         await(POLLIN, until, timedOut.c_str());
         char buffer[1024];
         const ssize_t n = recv(fd_, buffer, sizeof buffer, 0);
@@ -233,14 +240,23 @@ std::string SsipConnection::readLine(Deadline until) {
 }
 
 void SsipConnection::await(short events, Deadline until, const char* timedOut) {
-    switch (waitFor(fd_, events, until, wakeFd_)) {
+    const Wait outcome = waitFor(fd_, events, until, wakeFd_);
+    const int error = errno;
+    switch (outcome) {
         case Wait::Ready:
             return;
         case Wait::TimedOut:
             fail(timedOut);
         case Wait::Woken:
             fail("the program is stopping");
+        case Wait::Failed:
+            fail(std::string("cannot wait for it: ") + std::strerror(error));
     }
+}
+
+void SsipConnection::failLongLine() const {
+    fail("an answer line longer than " + std::to_string(kMaxLine) +
+         " bytes, starting: " + peerExcerpt(received_));
 }
 
 void SsipConnection::fail(const std::string& reason) const {

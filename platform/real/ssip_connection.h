@@ -35,8 +35,10 @@ struct SsipNoDaemon : SsipError {
 class SsipConnection {
   public:
     // Connects and introduces the program as `clientName`. Throws SsipError
-    // naming the daemon's address and the reason, also when the daemon has
-    // not answered within `timeoutMs`; SsipNoDaemon when nothing listens.
+    // naming the daemon's address and the reason, also when the connection
+    // and the introduction together take longer than `timeoutMs`, the time
+    // each later call (speak, cancel) gets whole too; SsipNoDaemon when
+    // nothing listens.
     // Every wait, the introduction's included, ends early with an SsipError
     // once `wakeFd` (when not -1) is readable: a program that stops never
     // waits for the daemon.
@@ -52,8 +54,8 @@ class SsipConnection {
     void cancel();
 
     // No answer line of the daemon's is anywhere near this long; a longer
-    // one is an error, so whatever answers at the socket is held in bounded
-    // memory.
+    // one (not counting its "\r\n") is an error, so whatever answers at the
+    // socket is held in bounded memory.
     static constexpr std::size_t kMaxLine = 4096;
 
   private:
@@ -61,13 +63,14 @@ class SsipConnection {
     Deadline deadline() const;
     // Sends `line` and returns the final reply line; throws unless the reply
     // code is `expected`.
-    std::string command(const std::string& line, int expected);
+    std::string command(const std::string& line, int expected, Deadline until);
     void send(const std::string& data, Deadline until);
     std::string readReply(Deadline until);
     std::string readLine(Deadline until);
     // Waits for `events` on the socket; fails at the deadline or on a wake.
     void await(short events, Deadline until, const char* timedOut);
     [[noreturn]] void fail(const std::string& reason) const;
+    [[noreturn]] void failLongLine() const;
 
     std::string address_;
     int timeoutMs_;

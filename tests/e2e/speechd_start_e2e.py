@@ -155,14 +155,12 @@ class SpeechdHome:
         shutil.rmtree(self.root, ignore_errors=True)
 
 
-class FloodAtTheSocket:
-    """Something at the daemon's address that is no daemon: once a client has
-    introduced itself, it sends `chunk` again and again (`total` bytes, or
-    for as long as the client takes them), then `end`."""
+class AtTheSocket:
+    """A server at a daemon's address of its own (`address`, as
+    SPEECHD_ADDRESS takes it) that serves each client on a thread."""
 
-    def __init__(self, folder, chunk, total=None, end=b""):
-        self.address = "unix_socket:" + os.path.join(tempfile.mkdtemp(dir=folder), "flood.sock")
-        self.chunk, self.total, self.end = chunk, total, end
+    def __init__(self, folder):
+        self.address = "unix_socket:" + os.path.join(tempfile.mkdtemp(dir=folder), "at.sock")
         self.server = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
         self.server.bind(self.address.split(":", 1)[1])
         self.server.listen(8)
@@ -174,9 +172,22 @@ class FloodAtTheSocket:
                 client, _ = self.server.accept()
             except OSError:  # closed
                 return
-            threading.Thread(target=self.flood, args=(client,), daemon=True).start()
+            threading.Thread(target=self.serve, args=(client,), daemon=True).start()
 
-    def flood(self, client):
+    def close(self):
+        self.server.close()
+
+
+class FloodAtTheSocket(AtTheSocket):
+    """Something at the daemon's address that is no daemon: once a client has
+    introduced itself, it sends `chunk` again and again (`total` bytes, or
+    for as long as the client takes them), then `end`."""
+
+    def __init__(self, folder, chunk, total=None, end=b""):
+        self.chunk, self.total, self.end = chunk, total, end
+        super().__init__(folder)
+
+    def serve(self, client):
         with client:
             try:
                 while not client.recv(4096).endswith(b"\n"):
@@ -189,8 +200,30 @@ class FloodAtTheSocket:
             except OSError:  # the client has gone
                 pass
 
-    def close(self):
-        self.server.close()
+
+class RefusingDaemon(AtTheSocket):
+    """A daemon that greets every client and refuses every text, as one that
+    cannot speak does; counts the texts it was offered."""
+
+    def __init__(self, folder):
+        self.offered = 0
+        super().__init__(folder)
+
+    def serve(self, client):
+        with client, client.makefile("rb") as lines:
+            for line in lines:
+                command = line.strip()
+                if command == b"QUIT":
+                    return
+                if command == b"SPEAK":
+                    self.offered += 1
+                answer = (b"208 OK CLIENT NAME SET" if command.startswith(b"SET ") else
+                          b"213 OK CANCELED" if command == b"CANCEL SELF" else
+                          b"300 ERR REFUSED")
+                try:
+                    client.sendall(answer + b"\r\n")
+                except OSError:  # the client has gone
+                    return
 
 
 def resident_kb(pid):
@@ -240,11 +273,27 @@ class SpeechdTest(unittest.TestCase):
 
 
 class VelloqReachesTheDaemonTest(SpeechdTest):
-    def test_a_slow_start_hears_the_greeting_and_the_next_key(self):
+    def test_a_slow_start_hears_the_greeting_and_the_keys_meanwhile_in_order(self):
         self.home.launcher_does(f'sleep 3\nexec {REAL_DAEMON} "$@"')
-        greeted_ms = self.velloq_is_heard()
-        print(f"\nstart to greeting in the daemon's log, its start slowed by 3 s: "
-              f"{greeted_ms:.0f} ms")
+        folder = self.program_folder(velloq_folder())
+        started = time.monotonic()
+        with e2e.ProgramRun(os.path.join(folder, "velloq"), env=self.home.env()) as run:
+            run.wait_for_window()
+            starting = GREETING not in self.home.log()
+            run.key("Down")  # "How to play", said while the daemon is started
+            self.assertTrue(self.home.received("How to play"), self.home.log()[-2000:])
+            heard_ms = (time.monotonic() - started) * 1000
+            log = self.home.log()
+            self.assertTrue(f"|{GREETING}|" in log, "the greeting was dropped:\n" + log[-2000:])
+            self.assertLess(log.find(f"|{GREETING}|"), log.find("|How to play|"))
+            run.key("Down")
+            self.assertTrue(self.home.received("Play the game"), self.home.log()[-2000:])
+            self.assertEqual(self.home.daemons(), 1)
+        self.assertTrue(run.measure().silent, run.output())
+        self.assertNotIn("did not answer", read(os.path.join(folder, "debuglog.txt")))
+        print(f"\nstart to the greeting and the key's text in the daemon's log, its start "
+              f"slowed by 3 s: {heard_ms:.0f} ms"
+              f"{'' if starting else ' (the key came after the daemon answered)'}")
         self.assertEqual(self.home.launches(), 1)
 
     def test_a_killed_daemon_is_started_again_for_the_next_text(self):
@@ -373,6 +422,29 @@ class SomethingElseAtTheSocketTest(SpeechdTest):
                     run.key("Up", "Return")  # the exit item
                     self.assertEqual(run.wait(timeout=10), 0, run.output())
                 self.assertLess(os.path.getsize(log), 4096, read(log)[-2000:])
+
+
+class ARefusingDaemonTest(SpeechdTest):
+    """A daemon that greets but refuses every text is one loss for as long as
+    it refuses: Velloq logs it and says its hint once, not after each text."""
+
+    def test_velloq_tells_the_loss_once(self):
+        daemon = RefusingDaemon(self.home.root)
+        self.addCleanup(daemon.close)
+        folder = self.program_folder(velloq_folder())
+        log = os.path.join(folder, "debuglog.txt")
+        with e2e.ProgramRun(os.path.join(folder, "velloq"),
+                            env={"SPEECHD_ADDRESS": daemon.address}) as run:
+            run.wait_for_window()
+            self.assertTrue(e2e.wait_for(lambda: "did not answer" in read(log), ARRIVAL_S),
+                            read(log)[-2000:] + run.output())
+            offered = daemon.offered
+            # A key a second, past two of the reader's pauses between looks (3 s).
+            for key in ["Down", "Up"] * 4:
+                run.key(key)
+                run.sleep(1000)
+            self.assertGreater(daemon.offered, offered, "later texts were not offered")
+            self.assertEqual(read(log).count("did not answer"), 1, read(log)[-2000:])
 
 
 class TheZorvelWithoutAReaderTest(SpeechdTest):

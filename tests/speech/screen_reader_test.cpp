@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <thread>
 
 #include "platform/real/speechd_screen_reader.h"
 #include "tests/speech/private_speechd.h"
@@ -26,6 +27,17 @@ const SpeechdTimes kTimes{.callMs = 300, .startMs = 5000, .retryMs = 300, .start
 
 long long msSince(Clock::time_point start) {
     return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
+}
+
+// Whether `condition` holds within `ms`.
+template <typename Condition>
+bool within(int ms, Condition condition) {
+    const auto until = Clock::now() + std::chrono::milliseconds(ms);
+    while (!condition()) {
+        if (Clock::now() > until) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return true;
 }
 
 void useDaemonAt(const std::string& address) {
@@ -68,6 +80,7 @@ TEST_F(ScreenReaderTest, TextReachesTheDaemonAsPlainText) {
 TEST_F(ScreenReaderTest, InterruptCancelsOnlyThisClientsMessages) {
     Reader r("thezorvel");
     r.reader.say("nvda", "First shelf", false);
+    ASSERT_TRUE(daemon->logged("|First shelf|", kArrivalMs));
     r.reader.say("nvda", "Second shelf", true);
     EXPECT_TRUE(daemon->logged("|Second shelf|", kArrivalMs));
     EXPECT_TRUE(daemon->logged("DATA:|CANCEL SELF"));
@@ -114,9 +127,12 @@ TEST_F(GoneScreenReaderTest, ADaemonGoneForGoodIsToldOnceAndLookedForAgain) {
     std::this_thread::sleep_for(std::chrono::milliseconds(kTimes.callMs));
     EXPECT_EQ(r.news.all().size(), 2u);
 
-    // A daemon back at the address is found by a later look.
+    // A daemon back at the address is found by a later look: a program may
+    // choose the reader again, yet it is back only once it takes a text.
     PrivateSpeechd back(socket);
     std::this_thread::sleep_for(std::chrono::milliseconds(kTimes.retryMs + 100));
+    EXPECT_TRUE(within(kArrivalMs, [&] { return r.reader.state() == ReaderState::Trying; }));
+    EXPECT_EQ(r.news.all().size(), 2u);
     r.reader.say("jaws", "Shelf 4", false);
     EXPECT_TRUE(back.logged("|Shelf 4|", kArrivalMs));
     ASSERT_TRUE(r.news.waitFor(3, kArrivalMs));
@@ -196,6 +212,50 @@ TEST(LateScreenReaderTest, ATextIsNeverSentTwice) {
     std::this_thread::sleep_for(std::chrono::milliseconds(1500));
     EXPECT_EQ(late.arrivals("Welcome to Velloq."), 1);
     EXPECT_EQ(late.arrivals("Main menu."), 1);
+}
+
+// A daemon that greets but refuses every text: lost once, however many texts
+// fail after, and back once it takes one, not on each greeting between.
+TEST(RefusingScreenReaderTest, IsToldLostOnceAndBackOnceItTakesAText) {
+    SsipStandIn refusing(SsipStandIn::Plays::Refusing);
+    useDaemonAt(refusing.address());
+    Reader r("velloq");
+    for (int i = 0; i < 4; ++i) {
+        r.reader.say("caption", "Refused " + std::to_string(i), true);
+        std::this_thread::sleep_for(std::chrono::milliseconds(kTimes.retryMs + 100));
+    }
+    ASSERT_TRUE(r.news.waitFor(2, kArrivalMs));
+    EXPECT_NE(r.news.lastReason().find("refused"), std::string::npos) << r.news.lastReason();
+    refusing.takeTexts();
+    // Greeted again after the pause between looks: texts go to it.
+    ASSERT_TRUE(within(kArrivalMs, [&] { return r.reader.state() == ReaderState::Trying; }));
+    r.reader.say("caption", "Taken", true);
+    ASSERT_TRUE(refusing.arrived("Taken", kArrivalMs));
+    ASSERT_TRUE(r.news.waitFor(3, kArrivalMs));
+    std::this_thread::sleep_for(std::chrono::milliseconds(kTimes.callMs));
+    std::vector<ReaderState> states;
+    for (const auto& news : r.news.all()) states.push_back(news.first);
+    EXPECT_EQ(states, (std::vector<ReaderState>{ReaderState::Ready, ReaderState::Unavailable,
+                                                ReaderState::Ready}));
+    EXPECT_TRUE(r.reader.ready());
+}
+
+// A daemon that takes texts and never confirms one: each is sent once, and
+// after two in a row it counts as lost, so the program can speak otherwise.
+TEST(LateScreenReaderTest, TwoTextsUnansweredInARowAreALoss) {
+    SsipStandIn mute(SsipStandIn::Plays::Late, 60000);
+    useDaemonAt(mute.address());
+    Reader r("thezorvel");
+    r.reader.say("jaws", "Shelf 1", false);
+    ASSERT_TRUE(mute.arrived("Shelf 1", kArrivalMs));
+    std::this_thread::sleep_for(std::chrono::milliseconds(kTimes.callMs + 200));
+    EXPECT_EQ(r.news.all().size(), 1u) << "one unanswered text is no loss yet";
+    r.reader.say("jaws", "Shelf 2", false);
+    ASSERT_TRUE(r.news.waitFor(2, kArrivalMs));
+    EXPECT_EQ(r.news.all()[1].first, ReaderState::Unavailable);
+    EXPECT_NE(r.news.lastReason().find("no answer"), std::string::npos) << r.news.lastReason();
+    EXPECT_EQ(mute.arrivals("Shelf 1"), 1);
+    EXPECT_EQ(mute.arrivals("Shelf 2"), 1);
 }
 
 // How long a reader that gives each call a minute takes to quit while it

@@ -3,7 +3,7 @@
 // looked at. A wrapper first on PATH counts every start of the launcher and
 // plays the launcher's part as players meet it: slow on a busy desktop,
 // refusing, failing, hanging, talking without end. The runtime folder is the
-// suite's, since the process reads it only once.
+// process's, since the process reads it only once.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <speech-dispatcher/libspeechd.h>
@@ -16,6 +16,7 @@
 #include <thread>
 
 #include "platform/real/speechd_screen_reader.h"
+#include "tests/speech/private_speechd.h"
 #include "tests/speech/reader_news.h"
 #include "tests/support/child_process.h"
 
@@ -45,6 +46,10 @@ bool within(int ms, Condition condition) {
     return true;
 }
 
+long long msSince(Clock::time_point start) {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
+}
+
 int lineCount(const std::string& text) {
     return static_cast<int>(std::count(text.begin(), text.end(), '\n'));
 }
@@ -57,14 +62,15 @@ struct Reader : FollowedReader {
 
 class DaemonStartTest : public ::testing::Test {
   protected:
-    static void SetUpTestSuite() {
-        runtime_ = new TempDir;
-        fs::permissions(runtime_->path(), fs::perms::owner_all);
-        setenv("XDG_RUNTIME_DIR", runtime_->path().c_str(), 1);
+    // One for the whole process, every suite here included: the process
+    // reads it only once. Removed when the process ends.
+    static const TempDir& runtime() {
+        static const TempDir folder;
+        return folder;
     }
-    static void TearDownTestSuite() {
-        delete runtime_;
-        runtime_ = nullptr;
+    static void SetUpTestSuite() {
+        fs::permissions(runtime().path(), fs::perms::owner_all);
+        setenv("XDG_RUNTIME_DIR", runtime().path().c_str(), 1);
     }
 
     void SetUp() override {
@@ -89,21 +95,21 @@ class DaemonStartTest : public ::testing::Test {
                1);
         setenv("PATH", (home_.file("bin") + ":" + std::getenv("PATH")).c_str(), 1);
         // The address every client takes must now lie in the private folder.
-        ASSERT_EQ(defaultSocket().rfind(runtime_->path() + "/", 0), 0u) << defaultSocket();
+        ASSERT_EQ(defaultSocket().rfind(runtime().path() + "/", 0), 0u) << defaultSocket();
     }
 
     // Ends what this test started: the daemon, found by the pid file in the
     // private runtime folder, and a launcher left hanging. Clears what they
     // left there.
     void TearDown() override {
-        const std::string folder = runtime_->file("speech-dispatcher");
+        const std::string folder = runtime().file("speech-dispatcher");
         const std::string pidFile = folder + "/pid/speech-dispatcher.pid";
         if (fs::exists(pidFile)) {
             const pid_t pid = std::atoi(readFile(pidFile).c_str());
             const std::string command = readFile("/proc/" + std::to_string(pid) + "/cmdline");
             if (pid > 1 && command.find(folder) != std::string::npos) end(pid);
         }
-        const pid_t launcher = std::atoi(readFile(home_.file("launcher.pid")).c_str());
+        const pid_t launcher = launcherPid();
         if (launcher > 1 &&
             readFile("/proc/" + std::to_string(launcher) + "/cmdline").rfind("sleep", 0) == 0)
             kill(launcher, SIGKILL);
@@ -144,22 +150,21 @@ class DaemonStartTest : public ::testing::Test {
     }
 
     int launches() const { return lineCount(readFile(home_.file("launches"))); }
+    pid_t launcherPid() const { return std::atoi(readFile(home_.file("launcher.pid")).c_str()); }
     // Daemons running on this test's runtime folder.
     static int daemons() {
         int count = 0;
         for (const auto& entry : fs::directory_iterator("/proc")) {
             const std::string command = readFile(entry.path().string() + "/cmdline");
             if (command.rfind("/usr/bin/speech-dispatcher", 0) == 0 &&
-                command.find(runtime_->path()) != std::string::npos)
+                command.find(runtime().path()) != std::string::npos)
                 ++count;
         }
         return count;
     }
+    std::string daemonLog() const { return readFile(home_.file("log/speech-dispatcher.log")); }
     bool logged(const std::string& text) const {
-        return within(kArrivalMs, [&] {
-            return readFile(home_.file("log/speech-dispatcher.log")).find(text) !=
-                   std::string::npos;
-        });
+        return within(kArrivalMs, [&] { return daemonLog().find(text) != std::string::npos; });
     }
     void disableAutoSpawn() {
         const std::string conf = home_.file(".config/speech-dispatcher/speechd.conf");
@@ -167,35 +172,40 @@ class DaemonStartTest : public ::testing::Test {
     }
     // The daemon this test's reader started, ended as a crash would end it.
     void killDaemon() {
-        const std::string pidFile = runtime_->file("speech-dispatcher/pid/speech-dispatcher.pid");
+        const std::string pidFile = runtime().file("speech-dispatcher/pid/speech-dispatcher.pid");
         const pid_t pid = std::atoi(readFile(pidFile).c_str());
         ASSERT_GT(pid, 1);
         kill(pid, SIGKILL);
         ASSERT_TRUE(within(5000, [pid] { return gone(pid); }));
     }
 
-    static TempDir* runtime_;
     TempDir home_;
 };
 
-TempDir* DaemonStartTest::runtime_ = nullptr;
-
-TEST_F(DaemonStartTest, TheGreetingReachesASlowlyStartedDaemonAndTheNextTextToo) {
+// Each text interrupts the one before, as Velloq says them, yet while the
+// daemon comes up nothing is being spoken: all of them wait, in order.
+TEST_F(DaemonStartTest, TextsSaidWhileADaemonStartsSlowlyAreAllSpokenInOrder) {
     launcherDoes("sleep 3\nexec /usr/bin/speech-dispatcher \"$@\"");
     ASSERT_FALSE(fs::exists(defaultSocket()));
     const auto start = Clock::now();
     Reader r("velloq");
-    r.reader.say("caption", "Welcome to Velloq.  Main menu.", true);
-    // Not ready while the daemon comes up: the greeting waits for it.
+    const std::vector<std::string> texts{"Welcome to Velloq.  Main menu.", "How to play",
+                                         "Play the game"};
+    for (const std::string& text : texts) r.reader.say("caption", text, true);
     EXPECT_FALSE(r.reader.ready());
     EXPECT_EQ(r.reader.state(), ReaderState::Trying);
-    ASSERT_TRUE(logged("Queueing message |Welcome to Velloq.  Main menu.|"));
-    std::printf(
-        "start to greeting with a 3 s slower start: %lld ms\n",
-        static_cast<long long>(
-            std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count()));
-    r.reader.say("caption", "Play the game", true);
-    EXPECT_TRUE(logged("|Play the game|"));
+    ASSERT_TRUE(logged("|" + texts.back() + "|"));
+    std::printf("start to the texts with a 3 s slower start: %lld ms\n", msSince(start));
+    std::size_t at = 0;
+    for (const std::string& text : texts) {
+        at = daemonLog().find("Queueing message |" + text + "|", at);
+        EXPECT_NE(at, std::string::npos) << text;
+    }
+    EXPECT_EQ(daemonLog().find("CANCEL SELF"), std::string::npos);
+    // Once it answers, a text interrupts the ones before.
+    r.reader.say("caption", "Options", true);
+    EXPECT_TRUE(logged("|Options|"));
+    EXPECT_TRUE(logged("DATA:|CANCEL SELF"));
     ASSERT_TRUE(r.news.waitFor(1, kArrivalMs));
     EXPECT_EQ(r.news.all(), (std::vector<ReaderNews::News>{{ReaderState::Ready, ""}}));
     EXPECT_EQ(launches(), 1);
@@ -229,12 +239,15 @@ TEST_F(DaemonStartTest, ADaemonThatWasKilledIsStartedAgainOnTheNextText) {
 }
 
 // Each way a start can fail is told, with its reason, and never repeated
-// within the pause between starts however many texts come.
+// within the pause between starts however many texts come. A launcher that
+// ends refusing is told at once, one that does not end at the start time.
 struct Refusal {
     const char* name;
     const char* launcher;  // "" for the real one
     bool disabled;         // DisableAutoSpawn in the user's speechd.conf
     const char* reason;
+    int startMs;  // the start time given
+    bool ends;    // the launcher ends by itself
     friend void PrintTo(const Refusal& refusal, std::ostream* out) { *out << refusal.name; }
 };
 
@@ -245,10 +258,18 @@ TEST_P(RefusedStartTest, IsToldOnceWithItsReason) {
     if (*refusal.launcher) launcherDoes(refusal.launcher);
     if (refusal.disabled) disableAutoSpawn();
     SpeechdTimes times = kTimes;
-    times.startMs = 2000;
+    times.startMs = refusal.startMs;
+    const auto start = Clock::now();
     Reader r("velloq", times);
     r.reader.say("caption", "Welcome", true);
     ASSERT_TRUE(r.news.waitFor(1, kArrivalMs));
+    const long long toldMs = msSince(start);
+    if (refusal.ends) {
+        EXPECT_LT(toldMs, refusal.startMs / 2);
+    } else {
+        EXPECT_GE(toldMs, refusal.startMs);
+        EXPECT_LT(toldMs, refusal.startMs + 3000);
+    }
     EXPECT_EQ(r.news.all()[0].first, ReaderState::Unavailable);
     EXPECT_NE(r.news.lastReason().find(refusal.reason), std::string::npos) << r.news.lastReason();
     EXPECT_FALSE(r.reader.ready());
@@ -264,22 +285,86 @@ TEST_P(RefusedStartTest, IsToldOnceWithItsReason) {
 
 INSTANTIATE_TEST_SUITE_P(
     Ways, RefusedStartTest,
-    ::testing::Values(
-        Refusal{"DisableAutoSpawn", "", true, "disabled in configuration"},
-        Refusal{"Failing", "echo 'cannot open audio' >&2\nexit 1", false, "cannot open audio"},
-        Refusal{"Hanging", "exec sleep 60", false, "did not start within the time-out"},
-        // Pages of output, of which only the last words are kept.
-        Refusal{"Talkative",
-                "head -c 67108864 /dev/zero | tr '\\0' 'x' >&2\necho >&2\n"
-                "echo 'the last words' >&2\nexit 1",
-                false, "not started: the last words"}),
+    ::testing::Values(Refusal{"DisableAutoSpawn", "", true, "disabled in configuration", 20000,
+                              true},
+                      Refusal{"Failing", "echo 'cannot open audio' >&2\nexit 1", false,
+                              "cannot open audio", 20000, true},
+                      Refusal{"Hanging", "exec sleep 60", false,
+                              "did not start within the time-out", 2000, false},
+                      // Pages of output, of which only the last words are kept.
+                      Refusal{"Talkative",
+                              "head -c 67108864 /dev/zero | tr '\\0' 'x' >&2\necho >&2\n"
+                              "echo 'the last words' >&2\nexit 1",
+                              false, "not started: the last words", 20000, true}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A daemon coming up holds the pid file's lock before it listens: while a
+// process holds it, the launcher is refused ("already running"), and the
+// daemon is waited for. The lock is held here by a process of the test's own.
+class LockedPidFileTest : public DaemonStartTest {
+  protected:
+    void SetUp() override {
+        DaemonStartTest::SetUp();
+        const std::string pidFile = runtime().file("speech-dispatcher/pid/speech-dispatcher.pid");
+        holder_ = std::make_unique<ChildProcess>(
+            std::vector<std::string>{"/usr/bin/python3", "-c",
+                                     "import fcntl, os, sys, time\n"
+                                     "os.makedirs(os.path.dirname(sys.argv[1]), exist_ok=True)\n"
+                                     "f = open(sys.argv[1], 'a')\n"
+                                     "fcntl.lockf(f, fcntl.LOCK_EX, 3, 1)\n"
+                                     "print('held', flush=True)\n"
+                                     "time.sleep(600)\n",
+                                     pidFile});
+        ASSERT_EQ(holder_->readLine(kArrivalMs), "held");
+    }
+    void TearDown() override {
+        holder_.reset();
+        DaemonStartTest::TearDown();
+    }
+
+    // Says a text, and sees the launcher refused while the reader still
+    // waits for the daemon.
+    void sayWhileALockedStartIsRefused(Reader& r) {
+        r.reader.say("caption", "Welcome", true);
+        ASSERT_TRUE(within(kArrivalMs, [this] {
+            const pid_t launcher = launcherPid();
+            return launcher > 1 && gone(launcher);
+        }));
+        std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+        EXPECT_EQ(r.news.all().size(), 0u) << r.news.lastReason();
+        EXPECT_EQ(r.reader.state(), ReaderState::Trying);
+    }
+
+    std::unique_ptr<ChildProcess> holder_;
+};
+
+TEST_F(LockedPidFileTest, TheDaemonIsWaitedForPastTheRefusal) {
+    Reader r("velloq");
+    sayWhileALockedStartIsRefused(r);
+    // Listening at the default socket, with a pid file of its own.
+    PrivateSpeechd daemon(defaultSocket());
+    EXPECT_TRUE(daemon.logged("|Welcome|", kArrivalMs));
+    EXPECT_EQ(r.news.all(), (std::vector<ReaderNews::News>{{ReaderState::Ready, ""}}));
+    EXPECT_EQ(launches(), 1);
+}
+
+TEST_F(LockedPidFileTest, TheRefusalIsFinalOnceTheLockIsLetGo) {
+    Reader r("velloq");
+    sayWhileALockedStartIsRefused(r);
+    holder_->stop();
+    const auto released = Clock::now();
+    ASSERT_TRUE(r.news.waitFor(1, kArrivalMs));
+    EXPECT_LT(msSince(released), kTimes.startMs / 4);
+    EXPECT_EQ(r.news.all()[0].first, ReaderState::Unavailable);
+    EXPECT_NE(r.news.lastReason().find("already running"), std::string::npos)
+        << r.news.lastReason();
+}
 
 // At login a screen reader and the program ask for the daemon together: the
 // program's own start is refused ("already running") before the other's
 // daemon listens, and the program waits for that one rather than giving up.
 TEST_F(DaemonStartTest, ADaemonAnotherClientIsStartingIsWaitedFor) {
-    const std::string pidFile = runtime_->file("speech-dispatcher/pid/speech-dispatcher.pid");
+    const std::string pidFile = runtime().file("speech-dispatcher/pid/speech-dispatcher.pid");
     launcherDoes("while [ ! -s '" + pidFile + "' ]; do sleep 0.01; done\n" +
                  "exec /usr/bin/speech-dispatcher \"$@\"");
     const auto start = Clock::now();

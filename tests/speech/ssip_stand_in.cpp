@@ -47,8 +47,8 @@ void flood(int fd, const std::string& chunk) {
 
 }  // namespace
 
-SsipStandIn::SsipStandIn(Plays plays, int lateMs)
-    : plays_(plays), lateMs_(lateMs), stop_(eventfd(0, EFD_CLOEXEC)) {
+SsipStandIn::SsipStandIn(Plays plays, int lateMs, std::vector<std::string> pieces)
+    : plays_(plays), lateMs_(lateMs), pieces_(std::move(pieces)), stop_(eventfd(0, EFD_CLOEXEC)) {
     listening_ = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
     sockaddr_un address{};
     address.sun_family = AF_UNIX;
@@ -85,14 +85,22 @@ void SsipStandIn::acceptAll() {
 }
 
 void SsipStandIn::serve(int client) {
-    if (plays_ == Plays::Late) return answerLate(client);
+    if (plays_ == Plays::Late || plays_ == Plays::SlowSteps || plays_ == Plays::Refusing)
+        return answer(client);
     std::string introduction;
     if (!readLine(client, introduction)) return;
     switch (plays_) {
         case Plays::EndlessBytes:
             return flood(client, std::string(65536, 'x'));
-        case Plays::EndlessLines:
-            return flood(client, "208-still going\r\n");
+        case Plays::EndlessLines: {
+            // Many lines a send, into as large a buffer as the system allows,
+            // so the reader never finds the socket empty.
+            const int bytes = 4 << 20;
+            (void)::setsockopt(client, SOL_SOCKET, SO_SNDBUF, &bytes, sizeof bytes);
+            std::string lines;
+            for (int i = 0; i < 4096; ++i) lines += "208-still going\r\n";
+            return flood(client, lines);
+        }
         case Plays::HugeLine: {
             // Sent as it is made, so the first bytes come at once.
             const std::string chunk(65536, 'x');
@@ -102,30 +110,48 @@ void SsipStandIn::serve(int client) {
             if (open) (void)sendAll(client, "\r\n");
             return;
         }
-        case Plays::Late:
+        case Plays::Greeting:
+            return greet(client);
+        default:
             return;
     }
 }
 
-void SsipStandIn::answerLate(int client) {
+void SsipStandIn::answer(int client) {
+    const int stepMs = plays_ == Plays::SlowSteps ? lateMs_ : 0;
     std::string line;
     while (readLine(client, line)) {
+        if (line == "QUIT") return;
+        if (!pause(stepMs)) return;
+        if (line == "SPEAK") {
+            if (!answerMessage(client, plays_ == Plays::Late ? lateMs_ : stepMs)) return;
+            continue;
+        }
         std::string answer = "300 ERR UNKNOWN COMMAND\r\n";
         if (line.rfind("SET ", 0) == 0) answer = "208 OK CLIENT NAME SET\r\n";
         if (line == "CANCEL SELF") answer = "213 OK CANCELED\r\n";
-        if (line == "QUIT") return;
-        if (line == "SPEAK") {
-            if (!sendAll(client, "230 OK RECEIVING DATA\r\n")) return;
-            std::string text;
-            for (std::string part; readLine(client, part) && part != ".";) text += part;
-            {
-                std::lock_guard<std::mutex> lock(mutex_);
-                ++arrivals_[text];
-            }
-            if (!pause(lateMs_)) return;
-            answer = "225-1\r\n225 OK MESSAGE QUEUED\r\n";
-        }
         if (!sendAll(client, answer)) return;
+    }
+}
+
+bool SsipStandIn::answerMessage(int client, int lateMs) {
+    if (plays_ == Plays::Refusing && refusing_) return sendAll(client, "300 ERR REFUSED\r\n");
+    if (!sendAll(client, "230 OK RECEIVING DATA\r\n")) return false;
+    std::string text;
+    for (std::string part; readLine(client, part) && part != ".";) text += part;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        ++arrivals_[text];
+    }
+    return pause(lateMs) && sendAll(client, "225-1\r\n225 OK MESSAGE QUEUED\r\n");
+}
+
+void SsipStandIn::greet(int client) {
+    for (std::size_t i = 0; i < pieces_.size(); ++i) {
+        if ((i > 0 && !pause(50)) || !sendAll(client, pieces_[i])) return;
+    }
+    // Held open until the reader leaves.
+    for (std::string line; readLine(client, line);) {
     }
 }
 

@@ -1,9 +1,10 @@
 // A process at speech-dispatcher's socket as a test scripts it: a daemon that
-// answers late, or something that is no daemon at all and floods whoever
-// connects. It listens at a unix socket of the test's own and serves each
-// connection on a thread of its own until the object goes.
+// answers late or refuses, or something that is no daemon at all and floods
+// whoever connects. It listens at a unix socket of the test's own and serves
+// each connection on a thread of its own until the object goes.
 #pragma once
 
+#include <atomic>
 #include <map>
 #include <mutex>
 #include <string>
@@ -18,12 +19,18 @@ class SsipStandIn {
   public:
     enum class Plays {
         Late,          // answers every command at once, every message `lateMs` late
+        SlowSteps,     // answers everything, the introduction too, `lateMs` late
+        Refusing,      // greets, then refuses every message until takeTexts()
         EndlessBytes,  // answers the introduction with bytes and never a line end
-        EndlessLines,  // answers it with continuation lines that never end the answer
+        EndlessLines,  // answers it with continuation lines, fast, never ending the answer
         HugeLine,      // answers it with one well-formed line of 20 MB
+        Greeting,      // answers it with the given pieces, a pause between them
     };
 
-    explicit SsipStandIn(Plays plays, int lateMs = 0);
+    explicit SsipStandIn(Plays plays, int lateMs = 0) : SsipStandIn(plays, lateMs, {}) {}
+    // Plays Greeting with `pieces`.
+    explicit SsipStandIn(std::vector<std::string> pieces)
+        : SsipStandIn(Plays::Greeting, 0, std::move(pieces)) {}
     ~SsipStandIn();
     SsipStandIn(const SsipStandIn&) = delete;
     SsipStandIn& operator=(const SsipStandIn&) = delete;
@@ -33,15 +40,23 @@ class SsipStandIn {
     int arrivals(const std::string& text) const;
     // Whether it arrives within `ms`.
     bool arrived(const std::string& text, int ms) const;
+    // From now on, a Refusing stand-in takes every message at once.
+    void takeTexts() { refusing_ = false; }
 
   private:
+    SsipStandIn(Plays plays, int lateMs, std::vector<std::string> pieces);
     void acceptAll();
     void serve(int client);
-    void answerLate(int client);
+    void answer(int client);
+    // The answer to SPEAK and its message; false once the connection ends.
+    bool answerMessage(int client, int lateMs);
+    void greet(int client);
     bool pause(int ms) const;  // false when the stand-in is ending
 
     const Plays plays_;
     const int lateMs_;
+    const std::vector<std::string> pieces_;
+    std::atomic<bool> refusing_{true};
     TempDir dir_;
     int listening_ = -1;
     int stop_ = -1;  // an eventfd, readable once the stand-in ends
