@@ -144,6 +144,23 @@ TEST_F(Keys, JawsFoundSilentLaterFallsBackToTheVoiceWhenThatIsKnown) {
     }
 }
 
+// A reader that fails again while its loss is still the last news tells
+// nothing new: the next text of mode 3 finds it out and falls back.
+TEST_F(Keys, JawsLostAgainWithoutNewsFallsBackAtTheNextText) {
+    launcher.loadjaws();
+    screenReader.become(ReaderState::Unavailable, "refused");
+    events();
+    screenReader.setReady(false);  // silently: the loss was told already
+    launcher.speech.state().speechmode = kModeJaws;
+    launcher.sayit("Racer");
+    EXPECT_EQ(launcher.speech.state().speechmode, kModeSapi);
+    EXPECT_EQ(events(), (std::vector<std::string>{
+                            "0 caption \"The Zorvel\"",
+                            said("Jaws does not seem to be responding, Sapi on."), said("Racer")}))
+        << "nothing goes to the silent reader";
+    EXPECT_EQ(folder.read("progress2.ini"), " 0 \r\n 2 \r\n\r\n");
+}
+
 TEST_F(Keys, AReaderLostOutsideMode3ChangesNoMode) {
     launcher.loadjaws();
     screenReader.become(ReaderState::Trying);

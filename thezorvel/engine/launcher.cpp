@@ -64,6 +64,18 @@ void Launcher::screenReaderChanged(platform::ReaderState state, const std::strin
     saveprogress();
 }
 
+void Launcher::sayit(const std::string& text) {
+    // The reader tells a loss once for as long as it keeps failing, so a
+    // player who chose the screen reader again after one, while it still
+    // fails, learns it here rather than from news that will not come.
+    if (speech.state().speechmode == kModeJaws && !speech.jawsMayAnswer()) {
+        log.add("The screen reader does not answer.");
+        jawsNotResponding();
+        saveprogress();
+    }
+    speech.sayit(text);
+}
+
 void Launcher::jawsNotResponding() {
     speech.state().speechmode = kModeSapi;
     platform_.window.setCaption(kRestingCaption);

@@ -53,7 +53,7 @@ class Launcher {
     // progress2.ini. Only once no other copy of the program can be saving.
     void removeLeftoverTemporaries();
 
-    void sayit(const std::string& text) { speech.sayit(text); }
+    void sayit(const std::string& text);
     void makesound(const std::string& file) { effects.makesound(file, 0, 0, 0, kNextSlot); }
     void hold(double seconds) { wait.hold(seconds); }
 
