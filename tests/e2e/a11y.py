@@ -249,6 +249,30 @@ class Listening:
                 return seen
         return None
 
+    def after_keys(self, run, keys, words):
+        """Presses the keys; what went wrong if no text with these words comes
+        ("" when one does)."""
+        self.mark()
+        run.key(*keys)
+        return "" if self.heard(words) else f"after {keys}, no {words!r}: {self.texts()}"
+
+    def once_after_escape(self, run, words, program):
+        """Escape closes a box or a panel, and the window takes the focus
+        back; what went wrong unless the words are heard exactly once, when
+        all is said ("" when they are)."""
+        self.mark()
+        run.key("Escape")
+        if not self.heard(words):
+            return f"{words!r} was never heard: {self.texts()}"
+        said = self.settled()
+        if said is None:
+            return "speech never settled"
+        carrying = [text for text in said if words in text]
+        if len(carrying) == 1:
+            return ""
+        return (f"{words!r} was heard {len(carrying)} times: {program} said "
+                f"{self.texts(program)}, Orca {self.texts('Orca')}")
+
 
 class Orca:
     """The Orca screen reader, speaking through the private speech-dispatcher;

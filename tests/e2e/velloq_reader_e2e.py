@@ -83,21 +83,13 @@ def with_screen_reader(folder):
 
 
 def press(run, listening, keys, words):
-    listening.mark()
-    run.key(*keys)
-    check(listening.heard(words), f"after {keys}, no {words!r}: {listening.texts()}")
+    problem = listening.after_keys(run, keys, words)
+    check(not problem, problem)
 
 
 def heard_once(run, listening, words):
-    """Escape closes the box; what it leaves is counted once all is said."""
-    listening.mark()
-    run.key("Escape")
-    check(listening.heard(words), f"{words!r} was never heard: {listening.texts()}")
-    said = listening.settled()
-    check(said is not None, "speech never settled")
-    carrying = [text for text in said if words in text]
-    check(len(carrying) == 1, f"{words!r} was heard {len(carrying)} times: Velloq said "
-          f"{listening.texts(PROGRAM)}, Orca {listening.texts('Orca')}")
+    problem = listening.once_after_escape(run, words, PROGRAM)
+    check(not problem, problem)
 
 
 if __name__ == "__main__":

@@ -12,6 +12,7 @@
 #include "tests/speech/private_speechd.h"
 #include "tests/speech/reader_news.h"
 #include "tests/speech/ssip_stand_in.h"
+#include "tests/speech/waiting.h"
 
 namespace {
 
@@ -24,21 +25,6 @@ using Clock = std::chrono::steady_clock;
 // Generous waits: what is checked is what arrives, not how fast.
 constexpr int kArrivalMs = 20000;
 const SpeechdTimes kTimes{.callMs = 300, .startMs = 5000, .retryMs = 300, .startPauseMs = 1000};
-
-long long msSince(Clock::time_point start) {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
-}
-
-// Whether `condition` holds within `ms`.
-template <typename Condition>
-bool within(int ms, Condition condition) {
-    const auto until = Clock::now() + std::chrono::milliseconds(ms);
-    while (!condition()) {
-        if (Clock::now() > until) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return true;
-}
 
 void useDaemonAt(const std::string& address) {
     setenv("SPEECHD_ADDRESS", address.c_str(), 1);

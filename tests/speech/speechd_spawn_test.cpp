@@ -18,6 +18,7 @@
 #include "platform/real/speechd_screen_reader.h"
 #include "tests/speech/private_speechd.h"
 #include "tests/speech/reader_news.h"
+#include "tests/speech/waiting.h"
 #include "tests/support/child_process.h"
 
 namespace {
@@ -34,21 +35,6 @@ constexpr int kArrivalMs = 30000;
 // The real start time-out; the pause between starts is short so a test can
 // see the second start.
 const SpeechdTimes kTimes{.callMs = 1000, .startMs = 20000, .retryMs = 300, .startPauseMs = 2000};
-
-// Whether `condition` holds within `ms`.
-template <typename Condition>
-bool within(int ms, Condition condition) {
-    const auto until = Clock::now() + std::chrono::milliseconds(ms);
-    while (!condition()) {
-        if (Clock::now() > until) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return true;
-}
-
-long long msSince(Clock::time_point start) {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
-}
 
 int lineCount(const std::string& text) {
     return static_cast<int>(std::count(text.begin(), text.end(), '\n'));

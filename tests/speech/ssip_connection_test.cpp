@@ -17,6 +17,7 @@
 
 #include "platform/real/deadline.h"
 #include "tests/speech/ssip_stand_in.h"
+#include "tests/speech/waiting.h"
 
 namespace {
 
@@ -25,10 +26,6 @@ using platform::SsipConnection;
 using platform::SsipError;
 using platform::SsipUnconfirmed;
 using Clock = std::chrono::steady_clock;
-
-long long msSince(Clock::time_point start) {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
-}
 
 void useDaemonAt(const std::string& address) {
     setenv("SPEECHD_ADDRESS", address.c_str(), 1);
