@@ -137,6 +137,9 @@ TEST(SsipWaitTest, AFailedWaitIsToldWithItsReason) {
     try {
         connection->cancel();
     } catch (const SsipError& error) {
+        // The sanitizers' own checks need descriptors: the limit goes back
+        // before the error is looked at.
+        setrlimit(RLIMIT_NOFILE, &before);
         reason = error.what();
     }
     setrlimit(RLIMIT_NOFILE, &before);
