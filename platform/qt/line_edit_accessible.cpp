@@ -19,11 +19,17 @@ int clamped(int offset, int length) {
     return std::clamp(offset, 0, length);
 }
 
+// Qt's conventions for an offset a reader asks of: -1 is the end of the
+// text, -2 the caret.
+int namedOffset(int offset, int length, int caret) {
+    if (offset == -1) return length;
+    if (offset == -2) return caret;
+    return offset;
+}
+
 QString lookUp(const QString& text, int caret, int offset, QAccessible::TextBoundaryType boundary,
                TextSide side, int* startOffset, int* endOffset) {
-    // Qt's conventions: -1 is the end of the text, -2 the caret.
-    if (offset == -1) offset = static_cast<int>(text.size());
-    if (offset == -2) offset = caret;
+    offset = namedOffset(offset, static_cast<int>(text.size()), caret);
     const TextSpan span = textSpan(text, boundary, side, offset);
     *startOffset = span.start;
     *endOffset = span.end;
@@ -128,8 +134,7 @@ QString LineEditAccessible::textAfterOffset(int offset, QAccessible::TextBoundar
 // One run of the box's font over the whole text.
 QString LineEditAccessible::attributes(int offset, int* startOffset, int* endOffset) const {
     const int length = characterCount();
-    if (offset == -1) offset = length;
-    if (offset == -2) offset = cursorPosition();
+    offset = namedOffset(offset, length, cursorPosition());
     if (offset < 0 || offset > length) {
         *startOffset = *endOffset = -1;
         return {};

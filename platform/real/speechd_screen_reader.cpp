@@ -191,20 +191,22 @@ struct SpeechDispatcherReader::Shared : std::enable_shared_from_this<Shared> {
         }
     }
 
+    // Two tries on two connections: a daemon that went away (ended,
+    // restarted by the session, killed) or broke off is reached again, or
+    // started again, before the job counts as failed.
     void serve(std::unique_ptr<SsipConnection>& connection, const Job& job) {
-        Attempt outcome = attempt(*connection, job);
-        if (outcome.error.empty()) return done(job);
-        drop(connection);
-        if (outcome.handedOver) return unconfirmed(connection, outcome.error);
-        // The daemon went away (ended, restarted by the session, killed)
-        // or broke off: reached again, or started again.
-        lost();
-        if (!connect(connection)) return;
-        outcome = attempt(*connection, job);
-        if (outcome.error.empty()) return done(job);
-        drop(connection);
-        if (outcome.handedOver) return unconfirmed(connection, outcome.error);
-        if (!isStopping()) failed(outcome.error);
+        for (int tries = 1;; ++tries) {
+            const Attempt outcome = attempt(*connection, job);
+            if (outcome.error.empty()) return done(job);
+            drop(connection);
+            if (outcome.handedOver) return unconfirmed(connection, outcome.error);
+            if (tries == 2) {
+                if (!isStopping()) failed(outcome.error);
+                return;
+            }
+            lost();
+            if (!connect(connection)) return;
+        }
     }
 
     void done(const Job& job) {
