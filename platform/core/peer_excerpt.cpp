@@ -9,9 +9,12 @@ namespace {
 constexpr std::string_view kReplacement = "\xEF\xBF\xBD";  // U+FFFD
 
 // Characters that could break the quote's line or reorder what is shown
-// around it.
+// around it. A direction mark counts: an invisible letter with a direction of
+// its own, it can turn a whole line around or move the numbers and
+// punctuation beside it.
 bool blanked(char32_t code) {
     return code < 0x20 || (code >= 0x7F && code <= 0x9F) || code == 0x2028 || code == 0x2029 ||
+           code == 0x200E || code == 0x200F || code == 0x061C ||
            (code >= 0x202A && code <= 0x202E) || (code >= 0x2066 && code <= 0x2069);
 }
 

@@ -8,9 +8,19 @@ namespace platform {
 
 namespace {
 
+// Between the two halves of a surrogate pair: never an item's edge.
+bool insidePair(const QString& text, int at) {
+    return at > 0 && at < text.size() && text[at - 1].isHighSurrogate() &&
+           text[at].isLowSurrogate();
+}
+
 // Where each item begins, ascending, the first at 0. Qt's boundary finder
 // only says what each position is (one look per position, in one pass over
-// the text); it is never asked to search for a next boundary.
+// the text); it is never asked to search for a next boundary. Its answers
+// inside a surrogate pair are dropped: Qt 6.4 tailors the graphemes after a
+// letter of Devanagari, Bengali, Oriya, Tamil, Thai, Khmer or Myanmar unit by
+// unit, so it would cut an emoji that follows in half (the break before the
+// pair, which it gives too, is kept).
 std::vector<int> itemStarts(const QString& text, QAccessible::TextBoundaryType boundary) {
     const int length = static_cast<int>(text.size());
     std::vector<int> starts{0};
@@ -52,6 +62,7 @@ std::vector<int> itemStarts(const QString& text, QAccessible::TextBoundaryType b
         case QAccessible::NoBoundary:
             break;
     }
+    std::erase_if(starts, [&](int at) { return insidePair(text, at); });
     return starts;
 }
 

@@ -16,6 +16,8 @@
 // - a line (or paragraph) runs from a line start to the next, with its line
 //   feed; a text ending in a line feed has an empty last line;
 // - "no boundary" is the whole text.
+// No item of any kind begins or ends between the two halves of a surrogate
+// pair, whatever Qt's boundary finder says there.
 // An offset at the end of the text is in the last item (or the empty one
 // there). Nothing before the first item or after the last is an empty span
 // where the first begins or the last ends; an offset outside the text is

@@ -40,9 +40,17 @@ TEST(PeerExcerptTest, QuotesOneShortLine) {
         {"x\xe2\x81\xa6\xe2\x81\xa7\xe2\x81\xa8\xe2\x81\xa9"
          "y",
          160, "x    y"},
-        // Neighbours of those ranges are ordinary text.
+        // The direction marks: left-to-right, right-to-left, Arabic letter.
+        {"1\xe2\x80\x8e"
+         "2\xe2\x80\x8f"
+         "3\xd8\x9c"
+         "4",
+         160, "1 2 3 4"},
+        // Neighbours of those ranges and marks are ordinary text.
         {"\xc2\xa0\xe2\x80\xa7\xe2\x80\xaf\xe2\x81\xa5\xe2\x81\xaa", 160,
          "\xc2\xa0\xe2\x80\xa7\xe2\x80\xaf\xe2\x81\xa5\xe2\x81\xaa"},
+        {"\xe2\x80\x8d\xe2\x80\x90\xd8\x9b\xd8\x9d", 160,
+         "\xe2\x80\x8d\xe2\x80\x90\xd8\x9b\xd8\x9d"},
         // Bytes that are not UTF-8: a stray continuation, a lone lead at the
         // end, an overlong form, an encoded surrogate.
         {"a\x80"

@@ -231,6 +231,18 @@ Answer span(const QString& text, int start, int end) {
     return {text.mid(start, end - start), start, end};
 }
 
+// A letter of Devanagari, Bengali, Oriya, Tamil, Thai, Khmer or Myanmar, then
+// a character beyond U+FFFF: an emoji, U+1D400 and U+20000 (CJK Extension B).
+std::vector<QString> lettersBeforeWideCharacters() {
+    std::vector<QString> texts;
+    for (const char16_t* letter : {u"क", u"ক", u"କ", u"க", u"ก", u"ក", u"က"}) {
+        for (const char16_t* wide : {u"\U0001F600", u"\U0001D400", u"\U00020000"}) {
+            texts.push_back(u16(letter) + u16(wide));
+        }
+    }
+    return texts;
+}
+
 std::vector<Lookup> lookups() {
     std::vector<Lookup> table = {
         // One word: its end asked for (Ctrl+Right's caret) is what froze Qt's own.
@@ -318,6 +330,17 @@ std::vector<Lookup> lookups() {
         {kMixed, CharBoundary, At, 24, kNone},
         {kMixed, CharBoundary, At, -5, kNone},
     };
+    // After a letter of these scripts Qt 6.4's grapheme finder also breaks
+    // inside a surrogate pair that follows: an emoji, a mathematical letter,
+    // a CJK Extension B ideograph. Each stays one character (units 1-2).
+    for (const QString& text : lettersBeforeWideCharacters()) {
+        table.push_back({text, CharBoundary, At, 1, span(text, 1, 3)});
+        table.push_back({text, CharBoundary, At, 2, span(text, 1, 3)});
+        table.push_back({text, CharBoundary, Before, 3, span(text, 1, 3)});
+        table.push_back({text, CharBoundary, Before, 2, span(text, 0, 1)});
+        table.push_back({text, CharBoundary, After, 0, span(text, 1, 3)});
+        table.push_back({text, CharBoundary, After, 1, span(text, 3, 3)});
+    }
     // An empty box: nothing at its one offset, nothing beyond it.
     for (Boundary b : {CharBoundary, WordBoundary, SentenceBoundary, LineBoundary, NoBoundary}) {
         for (TextSide side : {Before, At, After}) {
@@ -351,9 +374,21 @@ INSTANTIATE_TEST_SUITE_P(Boxes, LookupTable, ::testing::ValuesIn(lookups()), loo
 // Every kind, side and offset from before the start to past the end ends,
 // and what it gives lies in the text and is the text there.
 TEST_F(LineEditAccessibleTest, EveryLookupEndsAndAgreesWithTheText) {
-    for (const QString& text :
-         {kEmpty, kBeta, kMixed, u16(u"  Beta  "), u16(u"..."), u16(u"Cafe\u0301 o\u0308k"),
-          u16(u"\U0001F600\U0001F600"), u16(u"日本語のテキスト。次の文。"), QStringLiteral("a")}) {
+    std::vector<QString> texts = {kEmpty,
+                                  kBeta,
+                                  kMixed,
+                                  u16(u"  Beta  "),
+                                  u16(u"..."),
+                                  u16(u"Cafe\u0301 o\u0308k"),
+                                  u16(u"\U0001F600\U0001F600"),
+                                  u16(u"日本語のテキスト。次の文。"),
+                                  QStringLiteral("a")};
+    // Wide characters after the scripts Qt tailors, alone and amid words.
+    for (const QString& text : lettersBeforeWideCharacters()) {
+        texts.push_back(text);
+        texts.push_back(text + text + u16(u" ok. Next") + text);
+    }
+    for (const QString& text : texts) {
         box.setText(text);
         QAccessibleTextInterface* t = textOf();
         const int length = static_cast<int>(text.size());
