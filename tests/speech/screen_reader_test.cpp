@@ -3,6 +3,7 @@
 // messages, a daemon that goes away is reached again, and a missing or stuck
 // one is told to the program once, without holding the caller up.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -140,6 +141,23 @@ TEST(MissingScreenReaderTest, NoDaemonAtANamedAddressIsToldWithItsReason) {
     EXPECT_NE(r.news.lastReason().find(nowhere.file("speechd.sock")), std::string::npos);
     EXPECT_NE(r.news.lastReason().find("No such file"), std::string::npos) << r.news.lastReason();
     EXPECT_FALSE(r.reader.ready());
+}
+
+// A FIFO or a folder where the socket should be is opened by nobody: the
+// reader is told missing at once, never held.
+TEST(MissingScreenReaderTest, SomethingElseAtTheSocketsPlaceIsToldAtOnce) {
+    TempDir folder;
+    ASSERT_EQ(mkfifo(folder.file("fifo").c_str(), 0600), 0);
+    ASSERT_EQ(mkdir(folder.file("folder").c_str(), 0700), 0);
+    for (const char* name : {"fifo", "folder"}) {
+        const DaemonAt at("unix_socket:" + folder.file(name));
+        const auto start = Clock::now();
+        Reader r("velloq");
+        r.reader.say("nvda", "nobody hears this", true);
+        ASSERT_TRUE(r.news.waitFor(1, kArrivalMs)) << name;
+        EXPECT_LT(msSince(start), kTimes.callMs) << name;
+        EXPECT_EQ(r.news.all()[0].first, ReaderState::Unavailable) << name;
+    }
 }
 
 TEST(MissingScreenReaderTest, DaemonThatNeverAnswersIsToldAfterTheTimeOut) {
