@@ -11,10 +11,12 @@
 namespace platform {
 
 // What is known of the reader. Trying: it is being reached (or started), or
-// it answers again after a loss but has yet to take a text; texts wait for
-// it. Ready: it answers. Unavailable: it cannot be had (refused, nothing at
-// its address, failed to start, every text refused or left unanswered);
-// texts are dropped, and it is looked for again from time to time.
+// it answers again after a loss but has yet to take texts steadily (every
+// text for a while: half a minute for speech-dispatcher); texts go to it
+// meanwhile, or wait for it. Ready: it answers. Unavailable: it cannot be
+// had (refused, nothing at its address, failed to start, texts refused or
+// left unanswered); texts are dropped, and it is looked for again from time
+// to time.
 enum class ReaderState { Trying, Ready, Unavailable };
 
 class ScreenReader {
@@ -43,8 +45,10 @@ class ScreenReader {
     }
     // Tells `handler` of every change to Ready or Unavailable from now on;
     // an empty handler stops that. Unavailable is told once each time the
-    // reader is lost, not again for each later look or text that fails too;
-    // after a loss, Ready is told once the reader takes a text again.
+    // reader is lost, not again for each later look or text that fails too,
+    // nor while it takes some texts and fails others; after a loss, Ready is
+    // told once the reader has taken texts steadily again, and only then can
+    // a later failure be a new loss.
     virtual void onStateChange(StateHandler handler) { (void)handler; }
 };
 

@@ -8,7 +8,8 @@ namespace platform {
 
 // Whether another process holds that lock on the pid file in the user's
 // runtime folder, where the daemon of the default socket keeps it. False
-// when there is no such file.
+// when there is no such file, or something other than a regular file lies
+// there (never waited on).
 bool speechdPidFileLocked();
 
 }  // namespace platform

@@ -39,6 +39,7 @@ struct Job {
 struct Attempt {
     std::string error;        // "" when done
     bool handedOver = false;  // its text was sent whole: it may be spoken
+    bool refused = false;     // ... and the daemon refused it
 };
 
 }  // namespace
@@ -74,6 +75,9 @@ struct SpeechDispatcherReader::Shared : std::enable_shared_from_this<Shared> {
     std::unique_ptr<SpeechdLauncher> launcher;
     std::optional<Clock::time_point> startedAt;
     int unconfirmedInRow = 0;  // texts handed over whose answer did not come
+    // Since when every text handed over has been taken; none while the last
+    // one was not.
+    std::optional<Clock::time_point> takingSince;
 
     bool resting(Clock::time_point now) const {
         return state == ReaderState::Unavailable && now - failedAt < milliseconds(times.retryMs);
@@ -117,6 +121,7 @@ struct SpeechDispatcherReader::Shared : std::enable_shared_from_this<Shared> {
 
     // Told once for as long as the reader keeps failing.
     void failed(const std::string& reason) {
+        takingSince.reset();
         bool news = false;
         {
             std::lock_guard<std::mutex> lock(mutex);
@@ -130,8 +135,8 @@ struct SpeechDispatcherReader::Shared : std::enable_shared_from_this<Shared> {
     // A daemon that greets is news only the first time. Once the reader has
     // been told lost, a greeting proves little (a daemon may greet and then
     // refuse every text): the reader is only being reached again, so that a
-    // program may choose it again, and it is back when it takes a text
-    // (taken()).
+    // program may choose it again, and it is back once it takes texts
+    // steadily (taken()).
     void opened() {
         bool news = false;
         {
@@ -146,12 +151,19 @@ struct SpeechDispatcherReader::Shared : std::enable_shared_from_this<Shared> {
         if (news) tell(ReaderState::Ready, "");
     }
 
+    // After a loss, a daemon that takes one text and fails the next would
+    // be told back and lost again at every other key: it is back only once
+    // it has taken every text for a while (steadyMs), so that a loss is told
+    // at most once in that time however the daemon mixes its answers.
     void taken() {
         unconfirmedInRow = 0;
+        const Clock::time_point now = Clock::now();
+        if (!takingSince) takingSince = now;
+        const bool steady = now - *takingSince >= milliseconds(times.steadyMs);
         bool news = false;
         {
             std::lock_guard<std::mutex> lock(mutex);
-            news = become(ReaderState::Ready, "");
+            if (told != ReaderState::Unavailable || steady) news = become(ReaderState::Ready, "");
         }
         if (news) tell(ReaderState::Ready, "");
     }
@@ -199,6 +211,7 @@ struct SpeechDispatcherReader::Shared : std::enable_shared_from_this<Shared> {
             const Attempt outcome = attempt(*connection, job);
             if (outcome.error.empty()) return done(job);
             drop(connection);
+            if (outcome.refused) return refused(outcome.error);
             if (outcome.handedOver) return unconfirmed(connection, outcome.error);
             if (tries == 2) {
                 if (!isStopping()) failed(outcome.error);
@@ -213,10 +226,18 @@ struct SpeechDispatcherReader::Shared : std::enable_shared_from_this<Shared> {
         if (job.kind == Job::Kind::Say) taken();
     }
 
+    // A text refused once it was handed over was answered, and so was
+    // delivered: it is never sent again, and it failed.
+    void refused(const std::string& error) {
+        unconfirmedInRow = 0;
+        if (!isStopping()) failed(error);
+    }
+
     // A text the daemon took may be spoken already: never sent twice. One
     // left unanswered may be a daemon busy for a moment, and the next text
     // goes to it afresh; two in a row are a daemon that does not answer.
     void unconfirmed(std::unique_ptr<SsipConnection>& connection, const std::string& error) {
+        takingSince.reset();
         if (++unconfirmedInRow < 2) {
             lost();
             connect(connection);
@@ -230,7 +251,9 @@ struct SpeechDispatcherReader::Shared : std::enable_shared_from_this<Shared> {
             if (job.kind == Job::Kind::Cancel || job.interrupt) connection.cancel();
             if (job.kind == Job::Kind::Say) connection.speak(job.text);
             return {};
-        } catch (const SsipUnconfirmed& error) {
+        } catch (const SsipTextRefused& error) {
+            return {error.what(), true, true};
+        } catch (const SsipHandedOver& error) {
             return {error.what(), true};
         } catch (const SsipError& error) {
             return {error.what(), false};

@@ -9,8 +9,10 @@
 // on the next text, and started again, but never sooner than
 // SpeechdTimes::startPauseMs after the last start.
 // A reader that cannot be had is told to the program (onStateChange), once
-// for as long as it keeps failing: a daemon that refuses or drops every text,
-// or leaves two in a row unanswered, counts as failing however well it greets.
+// for as long as it keeps failing: a daemon that refuses or drops texts, or
+// leaves two in a row unanswered, counts as failing however well it greets,
+// and one that takes some texts and fails others keeps failing until it has
+// taken every text for SpeechdTimes::steadyMs.
 #pragma once
 
 #include <memory>
@@ -36,6 +38,11 @@ struct SpeechdTimes {
     // next: one that will not start (or stay) is never started again and
     // again.
     int startPauseMs = 30000;
+    // After a loss, the reader is back once it has taken every text handed
+    // to it for this long, from the first it took: a loss is then told at
+    // most once in this time (at most twice a minute), however the daemon
+    // mixes taken and failed texts.
+    int steadyMs = 30000;
 };
 
 class SpeechDispatcherReader final : public ScreenReader {
@@ -54,7 +61,7 @@ class SpeechDispatcherReader final : public ScreenReader {
     void say(const std::string& engine, const std::string& text, bool interrupt) override;
     void silence() override;
     // Whether it answers: not while a daemon is being started, nor after a
-    // loss until it takes a text again.
+    // loss until it has taken texts steadily again.
     bool ready() const override;
     ReaderState state() const override;
     void onStateChange(StateHandler handler) override;

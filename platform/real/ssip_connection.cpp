@@ -46,6 +46,14 @@ std::string namePart(const char* text, const char* fallback) {
     return out.empty() ? fallback : out;
 }
 
+// A final reply line that says the command succeeded: SSIP's result groups
+// 1xx (informative) and 2xx (success). The other two digits carry no promise.
+bool succeeded(const std::string& reply) {
+    return reply.size() >= 3 && (reply[0] == '1' || reply[0] == '2') &&
+           std::isdigit(static_cast<unsigned char>(reply[1])) &&
+           std::isdigit(static_cast<unsigned char>(reply[2]));
+}
+
 struct Target {
     std::string description;    // as SPEECHD_ADDRESS would write it
     std::string defaultSocket;  // see SsipNoDaemon
@@ -139,7 +147,7 @@ SsipConnection::SsipConnection(const std::string& clientName, int timeoutMs, int
         }
         command("SET SELF CLIENT_NAME " + namePart(std::getenv("USER"), "user") + ":" +
                     namePart(clientName.c_str(), "program") + ":main",
-                208, until);
+                until);
     } catch (...) {
         close(fd_);
         throw;
@@ -159,7 +167,7 @@ SsipConnection::~SsipConnection() {
 // time-out.
 void SsipConnection::speak(const std::string& text) {
     const Deadline until = deadline();
-    command("SPEAK", 230, until);
+    command("SPEAK", until);
     // A line starting with a dot is escaped by doubling it; a lone dot ends
     // the message.
     const std::string line = (!text.empty() && text[0] == '.' ? "." : "") + text;
@@ -170,21 +178,22 @@ void SsipConnection::speak(const std::string& text) {
     } catch (const SsipError& error) {
         throw SsipUnconfirmed(error.what());
     }
-    if (reply.compare(0, 3, "225") != 0) fail("message refused: " + peerExcerpt(reply));
+    // Answered at all, the text was delivered: a refusal is final for it.
+    if (!succeeded(reply)) throw SsipTextRefused(at("message refused: " + peerExcerpt(reply)));
 }
 
 void SsipConnection::cancel() {
-    command("CANCEL SELF", 213, deadline());
+    command("CANCEL SELF", deadline());
 }
 
 SsipConnection::Deadline SsipConnection::deadline() const {
     return Clock::now() + std::chrono::milliseconds(timeoutMs_);
 }
 
-std::string SsipConnection::command(const std::string& line, int expected, Deadline until) {
+std::string SsipConnection::command(const std::string& line, Deadline until) {
     send(line + "\r\n", until);
     const std::string reply = readReply(until);
-    if (reply.compare(0, 3, std::to_string(expected)) != 0) {
+    if (!succeeded(reply)) {
         fail("\"" + line.substr(0, line.find(' ', 4)) + "\" refused: " + peerExcerpt(reply));
     }
     return reply;
@@ -260,7 +269,11 @@ void SsipConnection::failLongLine() const {
 }
 
 void SsipConnection::fail(const std::string& reason) const {
-    throw SsipError("speech-dispatcher at " + address_ + ": " + reason);
+    throw SsipError(at(reason));
+}
+
+std::string SsipConnection::at(const std::string& reason) const {
+    return "speech-dispatcher at " + address_ + ": " + reason;
 }
 
 }  // namespace platform

@@ -16,10 +16,20 @@ struct SsipError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-// The message was handed over whole, but its answer did not come: the
-// daemon may speak it, so it is never sent again.
-struct SsipUnconfirmed : SsipError {
+// The message was handed over whole: the daemon may speak it, so it is
+// never sent again, whatever came back.
+struct SsipHandedOver : SsipError {
     using SsipError::SsipError;
+};
+
+// ... but its answer did not come.
+struct SsipUnconfirmed : SsipHandedOver {
+    using SsipHandedOver::SsipHandedOver;
+};
+
+// ... and the daemon answered it with a refusal.
+struct SsipTextRefused : SsipHandedOver {
+    using SsipHandedOver::SsipHandedOver;
 };
 
 // Nothing listens at the daemon's address (no socket there, or a socket left
@@ -32,6 +42,9 @@ struct SsipNoDaemon : SsipError {
     std::string defaultSocket;
 };
 
+// Every answer is read as the daemon's own client library reads it: a final
+// reply line with a code of 1xx or 2xx is success, anything else (3xx and
+// above, or no code) a refusal, which the calls throw as an SsipError.
 class SsipConnection {
   public:
     // Connects and introduces the program as `clientName`. Throws SsipError
@@ -48,7 +61,9 @@ class SsipConnection {
     SsipConnection& operator=(const SsipConnection&) = delete;
 
     // Queues one message of plain text (one line, no control characters).
-    // Throws SsipUnconfirmed when the text was sent whole but not answered.
+    // Once the text was sent whole, throws only an SsipHandedOver: an
+    // SsipTextRefused when the daemon refused it, an SsipUnconfirmed when no
+    // answer came.
     void speak(const std::string& text);
     // Cancels this connection's messages, never another client's.
     void cancel();
@@ -61,15 +76,17 @@ class SsipConnection {
   private:
     using Deadline = std::chrono::steady_clock::time_point;
     Deadline deadline() const;
-    // Sends `line` and returns the final reply line; throws unless the reply
-    // code is `expected`.
-    std::string command(const std::string& line, int expected, Deadline until);
+    // Sends `line` and returns the final reply line; throws when it is a
+    // refusal.
+    std::string command(const std::string& line, Deadline until);
     void send(const std::string& data, Deadline until);
     std::string readReply(Deadline until);
     std::string readLine(Deadline until);
     // Waits for `events` on the socket; fails at the deadline or on a wake.
     void await(short events, Deadline until, const char* timedOut);
     [[noreturn]] void fail(const std::string& reason) const;
+    // `reason`, naming the daemon's address.
+    std::string at(const std::string& reason) const;
     [[noreturn]] void failLongLine() const;
 
     std::string address_;

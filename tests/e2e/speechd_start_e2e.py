@@ -89,9 +89,22 @@ class SpeechdHome:
         """Whether the daemon queued `text` within timeout seconds."""
         return e2e.wait_for(lambda: f"|{text}|" in self.log(), timeout)
 
+    @property
+    def pid_file(self):
+        return os.path.join(self.runtime, "speech-dispatcher", "pid", "speech-dispatcher.pid")
+
+    def fifo_for_pid_file(self):
+        """A FIFO where the daemon keeps its pid file, and a launcher refused
+        as when a daemon already runs: whoever opens the pid file to look at
+        its lock, and waits, waits for good."""
+        os.makedirs(os.path.dirname(self.pid_file), exist_ok=True)
+        os.mkfifo(self.pid_file, 0o600)
+        self.launcher_does("echo 'speechd: Speech Dispatcher already running.' >&2\nexit 1")
+
     def daemon_pid(self):
-        pid = read(os.path.join(self.runtime, "speech-dispatcher", "pid",
-                                "speech-dispatcher.pid")).strip()
+        if not os.path.isfile(self.pid_file):  # never opened when it is a FIFO
+            return None
+        pid = read(self.pid_file).strip()
         return int(pid) if pid.isdigit() else None
 
     def start_daemon(self):
@@ -224,6 +237,43 @@ class RefusingDaemon(AtTheSocket):
                     client.sendall(answer + b"\r\n")
                 except OSError:  # the client has gone
                     return
+
+
+class MixedDaemon(AtTheSocket):
+    """A daemon that takes every other text and refuses the rest once it has
+    them, answering with success codes other than speech-dispatcher's own;
+    counts how often each text arrives."""
+
+    def __init__(self, folder):
+        self.arrivals = {}
+        self.ends = 0
+        super().__init__(folder)
+
+    def serve(self, client):
+        with client, client.makefile("rb") as lines:
+            for line in lines:
+                command = line.strip()
+                if command == b"QUIT":
+                    return
+                answer = (b"200 OK" if command.startswith(b"SET ") else
+                          b"210 OK" if command == b"CANCEL SELF" else
+                          b"231 OK GO ON" if command == b"SPEAK" else b"300 ERR")
+                try:
+                    client.sendall(answer + b"\r\n")
+                    if command == b"SPEAK":
+                        client.sendall(self.take(lines) + b"\r\n")
+                except OSError:  # the client has gone
+                    return
+
+    def take(self, lines):
+        text = b""
+        for line in lines:
+            if line.strip() == b".":
+                break
+            text += line.strip()
+        self.arrivals[text] = self.arrivals.get(text, 0) + 1
+        self.ends += 1
+        return b"226 OK QUEUED" if self.ends % 2 else b"301 ERR MESSAGE REFUSED"
 
 
 def resident_kb(pid):
@@ -382,6 +432,18 @@ class VelloqWithoutAReaderTest(SpeechdTest):
         # went to no one, and the voice speaks only when the wait is over.
         self.assertGreater(sound.start_ms, 10000, sound.segments)
 
+    def test_a_fifo_for_the_pid_file_is_told_at_once_and_quitting_is_prompt(self):
+        self.home.fifo_for_pid_file()
+        folder = self.program_folder(velloq_folder())
+        log = os.path.join(folder, "debuglog.txt")
+        with e2e.ProgramRun(os.path.join(folder, "velloq"), env=self.home.env()) as run:
+            run.wait_for_window()
+            self.assertTrue(e2e.wait_for(lambda: "did not answer" in read(log), ARRIVAL_S),
+                            read(log) + run.output())
+            self.assertIn("already running", read(log))
+            run.key("Up", "Return")  # the exit item
+            self.assertEqual(run.wait(timeout=10), 0, run.output())
+
     def test_quitting_while_the_daemon_is_started_does_not_wait_for_it(self):
         self.home.launcher_does("exec sleep 60")
         folder = self.program_folder(velloq_folder())
@@ -445,6 +507,34 @@ class ARefusingDaemonTest(SpeechdTest):
                 run.sleep(1000)
             self.assertGreater(daemon.offered, offered, "later texts were not offered")
             self.assertEqual(read(log).count("did not answer"), 1, read(log)[-2000:])
+
+
+class AMixedDaemonTest(SpeechdTest):
+    """A daemon that takes some texts and refuses others keeps failing: Velloq
+    logs it and says its hint once, at a key a second, and hands each text
+    over once, whatever success codes the daemon answers with."""
+
+    def test_velloq_tells_the_loss_once(self):
+        daemon = MixedDaemon(self.home.root)
+        self.addCleanup(daemon.close)
+        folder = self.program_folder(velloq_folder())
+        log = os.path.join(folder, "debuglog.txt")
+        with e2e.ProgramRun(os.path.join(folder, "velloq"),
+                            env={"SPEECHD_ADDRESS": daemon.address}) as run:
+            run.wait_for_window()
+            self.assertTrue(e2e.wait_for(lambda: GREETING.encode() in daemon.arrivals, ARRIVAL_S),
+                            run.output())
+            # Four of the reader's pauses between looks (3 s), a key a second.
+            for key in ["Down", "Up"] * 7:
+                run.key(key)
+                run.sleep(1000)
+            self.assertEqual(read(log).count("did not answer"), 1, read(log)[-2000:])
+            self.assertIn("refused", read(log))
+            # The greeting and at most a text a key: none handed over twice.
+            handed_over = sum(daemon.arrivals.values())
+            self.assertGreaterEqual(handed_over, 4, daemon.arrivals)
+            self.assertLessEqual(handed_over, 1 + 14, daemon.arrivals)
+        self.assertFalse(run.measure().silent, f"the hint is not heard:\n{run.output()}")
 
 
 class TheZorvelWithoutAReaderTest(SpeechdTest):

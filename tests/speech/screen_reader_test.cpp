@@ -3,12 +3,14 @@
 // messages, a daemon that goes away is reached again, and a missing or stuck
 // one is told to the program once, without holding the caller up.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <chrono>
 #include <cstdlib>
 #include <thread>
 
 #include "platform/real/speechd_screen_reader.h"
+#include "tests/speech/daemon_at.h"
 #include "tests/speech/private_speechd.h"
 #include "tests/speech/reader_news.h"
 #include "tests/speech/ssip_stand_in.h"
@@ -24,11 +26,8 @@ using Clock = std::chrono::steady_clock;
 
 // Generous waits: what is checked is what arrives, not how fast.
 constexpr int kArrivalMs = 20000;
-const SpeechdTimes kTimes{.callMs = 300, .startMs = 5000, .retryMs = 300, .startPauseMs = 1000};
-
-void useDaemonAt(const std::string& address) {
-    setenv("SPEECHD_ADDRESS", address.c_str(), 1);
-}
+const SpeechdTimes kTimes{
+    .callMs = 300, .startMs = 5000, .retryMs = 300, .startPauseMs = 1000, .steadyMs = 600};
 
 // With this file's times unless told otherwise.
 struct Reader : FollowedReader {
@@ -43,9 +42,9 @@ class ScreenReaderTest : public ::testing::Test {
         delete daemon;
         daemon = nullptr;
     }
-    void SetUp() override { useDaemonAt(daemon->address()); }
 
     static PrivateSpeechd* daemon;
+    const DaemonAt at{daemon->address()};
 };
 
 PrivateSpeechd* ScreenReaderTest::daemon = nullptr;
@@ -78,13 +77,13 @@ class GoneScreenReaderTest : public ::testing::Test {
   protected:
     void SetUp() override {
         daemon = std::make_unique<PrivateSpeechd>(socket);
-        useDaemonAt(daemon->address());
         r.reader.say("caption", "Before", true);
         ASSERT_TRUE(daemon->logged("|Before|", kArrivalMs));
     }
 
     TempDir folder;
     const std::string socket = folder.file("speechd.sock");
+    const DaemonAt at{"unix_socket:" + socket};
     std::unique_ptr<PrivateSpeechd> daemon;
     Reader r{"velloq"};
 };
@@ -114,20 +113,25 @@ TEST_F(GoneScreenReaderTest, ADaemonGoneForGoodIsToldOnceAndLookedForAgain) {
     EXPECT_EQ(r.news.all().size(), 2u);
 
     // A daemon back at the address is found by a later look: a program may
-    // choose the reader again, yet it is back only once it takes a text.
+    // choose the reader again, yet it is back only once it has taken texts
+    // steadily.
     PrivateSpeechd back(socket);
     std::this_thread::sleep_for(std::chrono::milliseconds(kTimes.retryMs + 100));
     EXPECT_TRUE(within(kArrivalMs, [&] { return r.reader.state() == ReaderState::Trying; }));
     EXPECT_EQ(r.news.all().size(), 2u);
     r.reader.say("jaws", "Shelf 4", false);
     EXPECT_TRUE(back.logged("|Shelf 4|", kArrivalMs));
+    EXPECT_EQ(r.reader.state(), ReaderState::Trying);
+    std::this_thread::sleep_for(std::chrono::milliseconds(kTimes.steadyMs));
+    r.reader.say("jaws", "Shelf 5", false);
+    EXPECT_TRUE(back.logged("|Shelf 5|", kArrivalMs));
     ASSERT_TRUE(r.news.waitFor(3, kArrivalMs));
     EXPECT_EQ(r.news.all()[2].first, ReaderState::Ready);
 }
 
 TEST(MissingScreenReaderTest, NoDaemonAtANamedAddressIsToldWithItsReason) {
     TempDir nowhere;
-    useDaemonAt("unix_socket:" + nowhere.file("speechd.sock"));
+    const DaemonAt at("unix_socket:" + nowhere.file("speechd.sock"));
     Reader r("velloq");
     EXPECT_NE(r.reader.state(), ReaderState::Ready);
     r.reader.say("nvda", "nobody hears this", true);
@@ -139,9 +143,26 @@ TEST(MissingScreenReaderTest, NoDaemonAtANamedAddressIsToldWithItsReason) {
     EXPECT_FALSE(r.reader.ready());
 }
 
+// A FIFO or a folder where the socket should be is opened by nobody: the
+// reader is told missing at once, never held.
+TEST(MissingScreenReaderTest, SomethingElseAtTheSocketsPlaceIsToldAtOnce) {
+    TempDir folder;
+    ASSERT_EQ(mkfifo(folder.file("fifo").c_str(), 0600), 0);
+    ASSERT_EQ(mkdir(folder.file("folder").c_str(), 0700), 0);
+    for (const char* name : {"fifo", "folder"}) {
+        const DaemonAt at("unix_socket:" + folder.file(name));
+        const auto start = Clock::now();
+        Reader r("velloq");
+        r.reader.say("nvda", "nobody hears this", true);
+        ASSERT_TRUE(r.news.waitFor(1, kArrivalMs)) << name;
+        EXPECT_LT(msSince(start), kTimes.callMs) << name;
+        EXPECT_EQ(r.news.all()[0].first, ReaderState::Unavailable) << name;
+    }
+}
+
 TEST(MissingScreenReaderTest, DaemonThatNeverAnswersIsToldAfterTheTimeOut) {
     SilentUnixServer silent;
-    useDaemonAt(silent.address());
+    const DaemonAt at(silent.address());
     Reader r("velloq");
     r.reader.ready();
     ASSERT_TRUE(r.news.waitFor(1, kArrivalMs));
@@ -154,7 +175,7 @@ TEST(MissingScreenReaderTest, DaemonThatNeverAnswersIsToldAfterTheTimeOut) {
 // 100 texts would take 30 s.
 TEST(StuckScreenReaderTest, DaemonThatStopsAnsweringNeverHoldsTheCallerUp) {
     StallingSpeechd daemon;
-    useDaemonAt(daemon.address());
+    const DaemonAt at(daemon.address());
     ReaderNews news;
     auto reader =
         std::make_unique<SpeechDispatcherReader>("velloq", ReaderNews::runAtOnce(), kTimes);
@@ -176,7 +197,7 @@ TEST(StuckScreenReaderTest, DaemonThatStopsAnsweringNeverHoldsTheCallerUp) {
 // program quits while it waits.
 TEST(LateScreenReaderTest, ATextIsNeverSentTwice) {
     SsipStandIn late(SsipStandIn::Plays::Late, 700);
-    useDaemonAt(late.address());
+    const DaemonAt at(late.address());
     {
         SpeechdTimes times = kTimes;
         times.callMs = 1000;
@@ -200,11 +221,18 @@ TEST(LateScreenReaderTest, ATextIsNeverSentTwice) {
     EXPECT_EQ(late.arrivals("Main menu."), 1);
 }
 
+std::vector<ReaderState> statesTold(const ReaderNews& news) {
+    std::vector<ReaderState> states;
+    for (const auto& told : news.all()) states.push_back(told.first);
+    return states;
+}
+
 // A daemon that greets but refuses every text: lost once, however many texts
-// fail after, and back once it takes one, not on each greeting between.
-TEST(RefusingScreenReaderTest, IsToldLostOnceAndBackOnceItTakesAText) {
+// fail after, and back once it has taken texts for a while, not on each
+// greeting between nor at the first text it takes.
+TEST(RefusingScreenReaderTest, IsToldLostOnceAndBackOnceItTakesTextsSteadily) {
     SsipStandIn refusing(SsipStandIn::Plays::Refusing);
-    useDaemonAt(refusing.address());
+    const DaemonAt at(refusing.address());
     Reader r("velloq");
     for (int i = 0; i < 4; ++i) {
         r.reader.say("caption", "Refused " + std::to_string(i), true);
@@ -215,22 +243,80 @@ TEST(RefusingScreenReaderTest, IsToldLostOnceAndBackOnceItTakesAText) {
     refusing.takeTexts();
     // Greeted again after the pause between looks: texts go to it.
     ASSERT_TRUE(within(kArrivalMs, [&] { return r.reader.state() == ReaderState::Trying; }));
-    r.reader.say("caption", "Taken", true);
-    ASSERT_TRUE(refusing.arrived("Taken", kArrivalMs));
+    r.reader.say("caption", "Taken 0", true);
+    ASSERT_TRUE(refusing.arrived("Taken 0", kArrivalMs));
+    const auto firstTaken = Clock::now();
+    EXPECT_EQ(r.reader.state(), ReaderState::Trying);
+    for (int i = 1; i < 100 && !r.news.waitFor(3, 100); ++i) {
+        r.reader.say("caption", "Taken " + std::to_string(i), true);
+    }
     ASSERT_TRUE(r.news.waitFor(3, kArrivalMs));
+    EXPECT_GE(msSince(firstTaken), kTimes.steadyMs - 50);
     std::this_thread::sleep_for(std::chrono::milliseconds(kTimes.callMs));
-    std::vector<ReaderState> states;
-    for (const auto& news : r.news.all()) states.push_back(news.first);
-    EXPECT_EQ(states, (std::vector<ReaderState>{ReaderState::Ready, ReaderState::Unavailable,
-                                                ReaderState::Ready}));
+    EXPECT_EQ(statesTold(r.news),
+              (std::vector<ReaderState>{ReaderState::Ready, ReaderState::Unavailable,
+                                        ReaderState::Ready}));
     EXPECT_TRUE(r.reader.ready());
 }
+
+// A daemon answering with success codes of its own, or taking some texts and
+// refusing the others, at a key a second (here twenty times as fast, with
+// the reader's times shortened alike): whatever it answers, each text is
+// handed over once, and a loss is told once for as long as it keeps failing
+// some texts.
+struct Mix {
+    const char* name;
+    SsipAnswers answers;
+    std::vector<ReaderState> told;
+    friend void PrintTo(const Mix& mix, std::ostream* out) { *out << mix.name; }
+};
+
+class MixedAnswersTest : public ::testing::TestWithParam<Mix> {};
+
+TEST_P(MixedAnswersTest, HandEachTextOverOnceAndTellALossOnce) {
+    SsipStandIn daemon(GetParam().answers);
+    const DaemonAt at(daemon.address());
+    const SpeechdTimes times{
+        .callMs = 300, .startMs = 5000, .retryMs = 150, .startPauseMs = 1000, .steadyMs = 1500};
+    Reader r("velloq", times);
+    constexpr int kKeys = 60;  // a minute's
+    for (int i = 0; i < kKeys; ++i) {
+        r.reader.say("caption", "Key " + std::to_string(i), true);
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(times.callMs));
+    EXPECT_EQ(statesTold(r.news), GetParam().told) << r.news.lastReason();
+    int handedOver = 0;
+    for (int i = 0; i < kKeys; ++i) {
+        const int arrivals = daemon.arrivals("Key " + std::to_string(i));
+        EXPECT_LE(arrivals, 1) << i;
+        handedOver += arrivals;
+    }
+    // Texts still go to it after the loss.
+    EXPECT_GE(handedOver, kKeys / 4);
+}
+
+const std::string kQueued = "225-1\r\n225 OK MESSAGE QUEUED";
+const std::string kRefused = "301 ERR MESSAGE REFUSED";
+
+INSTANTIATE_TEST_SUITE_P(
+    Mixes, MixedAnswersTest,
+    ::testing::Values(Mix{"OtherSuccessCodes",
+                          SsipAnswers{"200 OK", "231 OK GO ON", {"226 OK QUEUED"}, "210 OK"},
+                          {ReaderState::Ready}},
+                      Mix{"TakesEveryOther",
+                          SsipAnswers{.ends = {kQueued, kRefused}},
+                          {ReaderState::Ready, ReaderState::Unavailable}},
+                      Mix{"TakesThreeInFour",
+                          SsipAnswers{.ends = {kQueued, kQueued, kQueued, kRefused}},
+                          {ReaderState::Ready, ReaderState::Unavailable}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // A daemon that takes texts and never confirms one: each is sent once, and
 // after two in a row it counts as lost, so the program can speak otherwise.
 TEST(LateScreenReaderTest, TwoTextsUnansweredInARowAreALoss) {
     SsipStandIn mute(SsipStandIn::Plays::Late, 60000);
-    useDaemonAt(mute.address());
+    const DaemonAt at(mute.address());
     Reader r("thezorvel");
     r.reader.say("jaws", "Shelf 1", false);
     ASSERT_TRUE(mute.arrived("Shelf 1", kArrivalMs));
@@ -247,7 +333,7 @@ TEST(LateScreenReaderTest, TwoTextsUnansweredInARowAreALoss) {
 // How long a reader that gives each call a minute takes to quit while it
 // waits on whatever answers at `address`.
 long long msToQuitWhileWaitingOn(const std::string& address) {
-    useDaemonAt(address);
+    const DaemonAt at(address);
     SpeechdTimes patient = kTimes;
     patient.callMs = 60000;
     auto reader = std::make_unique<SpeechDispatcherReader>("velloq", nullptr, patient);
@@ -271,7 +357,7 @@ class HostileSocketTest : public ::testing::TestWithParam<Flood> {};
 
 TEST_P(HostileSocketTest, IsToldBrieflyAndNeverHoldsTheProgram) {
     SsipStandIn hostile(GetParam().plays);
-    useDaemonAt(hostile.address());
+    const DaemonAt at(hostile.address());
     Reader r("velloq");
     r.reader.say("caption", "Welcome", true);
     ASSERT_TRUE(r.news.waitFor(1, kArrivalMs));

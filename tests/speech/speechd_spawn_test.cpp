@@ -16,10 +16,13 @@
 #include <thread>
 
 #include "platform/real/speechd_screen_reader.h"
+#include "tests/speech/daemon_at.h"
 #include "tests/speech/private_speechd.h"
 #include "tests/speech/reader_news.h"
 #include "tests/speech/waiting.h"
 #include "tests/support/child_process.h"
+#include "tests/support/hang_guard.h"
+#include "tests/support/scoped_env.h"
 
 namespace {
 
@@ -34,7 +37,8 @@ using Clock = std::chrono::steady_clock;
 constexpr int kArrivalMs = 30000;
 // The real start time-out; the pause between starts is short so a test can
 // see the second start.
-const SpeechdTimes kTimes{.callMs = 1000, .startMs = 20000, .retryMs = 300, .startPauseMs = 2000};
+const SpeechdTimes kTimes{
+    .callMs = 1000, .startMs = 20000, .retryMs = 300, .startPauseMs = 2000, .steadyMs = 500};
 
 int lineCount(const std::string& text) {
     return static_cast<int>(std::count(text.begin(), text.end(), '\n'));
@@ -72,14 +76,6 @@ class DaemonStartTest : public ::testing::Test {
                       "LogLevel 5\nLogDir \"" + home_.file("log") + "\"\n");
         fs::create_directory(home_.file("bin"));
         launcherDoes("exec /usr/bin/speech-dispatcher \"$@\"");
-
-        unsetenv("SPEECHD_ADDRESS");
-        setenv("HOME", home_.path().c_str(), 1);
-        setenv("XDG_CONFIG_HOME", home_.file(".config").c_str(), 1);
-        setenv("XDG_CACHE_HOME", home_.file(".cache").c_str(), 1);
-        setenv("ALSA_CONFIG_PATH", ("/usr/share/alsa/alsa.conf:" + home_.file("null.conf")).c_str(),
-               1);
-        setenv("PATH", (home_.file("bin") + ":" + std::getenv("PATH")).c_str(), 1);
         // The address every client takes must now lie in the private folder.
         ASSERT_EQ(defaultSocket().rfind(runtime().path() + "/", 0), 0u) << defaultSocket();
     }
@@ -90,7 +86,8 @@ class DaemonStartTest : public ::testing::Test {
     void TearDown() override {
         const std::string folder = runtime().file("speech-dispatcher");
         const std::string pidFile = folder + "/pid/speech-dispatcher.pid";
-        if (fs::exists(pidFile)) {
+        // Read only when it is a file: a test may leave a FIFO there.
+        if (fs::is_regular_file(pidFile)) {
             const pid_t pid = std::atoi(readFile(pidFile).c_str());
             const std::string command = readFile("/proc/" + std::to_string(pid) + "/cmdline");
             if (pid > 1 && command.find(folder) != std::string::npos) end(pid);
@@ -166,6 +163,15 @@ class DaemonStartTest : public ::testing::Test {
     }
 
     TempDir home_;
+    // The user's environment while the test runs: the private home, and no
+    // address named.
+    const DaemonAt noAddress_{std::nullopt};
+    const ScopedEnv homeEnv_{"HOME", home_.path()};
+    const ScopedEnv config_{"XDG_CONFIG_HOME", home_.file(".config")};
+    const ScopedEnv cache_{"XDG_CACHE_HOME", home_.file(".cache")};
+    const ScopedEnv alsa_{"ALSA_CONFIG_PATH",
+                          "/usr/share/alsa/alsa.conf:" + home_.file("null.conf")};
+    const ScopedEnv path_{"PATH", home_.file("bin") + ":" + std::getenv("PATH")};
 };
 
 // Each text interrupts the one before, as Velloq says them, yet while the
@@ -220,6 +226,10 @@ TEST_F(DaemonStartTest, ADaemonThatWasKilledIsStartedAgainOnTheNextText) {
     r.reader.say("jaws", "Shelf 2", false);
     EXPECT_TRUE(logged("|Shelf 2|"));
     EXPECT_EQ(launches(), 2);
+    // Back once it has taken texts for a while.
+    std::this_thread::sleep_for(std::chrono::milliseconds(times.steadyMs));
+    r.reader.say("jaws", "Shelf 3", false);
+    EXPECT_TRUE(logged("|Shelf 3|"));
     ASSERT_TRUE(r.news.waitFor(3, kArrivalMs));
     EXPECT_EQ(r.news.all()[2].first, ReaderState::Ready);
 }
@@ -371,7 +381,7 @@ TEST_F(DaemonStartTest, ADaemonAnotherClientIsStartingIsWaitedFor) {
 // An empty SPEECHD_ADDRESS names nothing: the default socket, started on
 // demand, as the daemon's own clients do.
 TEST_F(DaemonStartTest, AnEmptyAddressIsTheDefaultOne) {
-    setenv("SPEECHD_ADDRESS", "", 1);
+    const DaemonAt at("");
     Reader r("velloq");
     r.reader.say("caption", "Welcome", true);
     EXPECT_TRUE(logged("|Welcome|")) << r.news.lastReason();
@@ -379,7 +389,7 @@ TEST_F(DaemonStartTest, AnEmptyAddressIsTheDefaultOne) {
 }
 
 TEST_F(DaemonStartTest, AnAddressSomeoneNamedIsNeverStartedOn) {
-    setenv("SPEECHD_ADDRESS", ("unix_socket:" + home_.file("named.sock")).c_str(), 1);
+    const DaemonAt at("unix_socket:" + home_.file("named.sock"));
     Reader r("velloq");
     r.reader.say("caption", "Welcome", true);
     ASSERT_TRUE(r.news.waitFor(1, kArrivalMs));
@@ -387,5 +397,51 @@ TEST_F(DaemonStartTest, AnAddressSomeoneNamedIsNeverStartedOn) {
     EXPECT_EQ(launches(), 0);
     EXPECT_FALSE(fs::exists(home_.file("named.sock")));
 }
+
+// Something other than the daemon's own file where its pid file lies, and a
+// launcher refused ("already running"): nothing there holds the lock, so the
+// refusal is final at once, and the reader never waits on what it opens. A
+// FIFO would otherwise hold it in open() for good, with no loss told and no
+// quitting.
+struct OddPidFile {
+    const char* name;
+    void (*make)(const std::string& path);
+    friend void PrintTo(const OddPidFile& odd, std::ostream* out) { *out << odd.name; }
+};
+
+class OddPidFileTest : public DaemonStartTest, public ::testing::WithParamInterface<OddPidFile> {};
+
+TEST_P(OddPidFileTest, HoldsNoLockAndNeverHoldsTheReader) {
+    // A reader stuck for good would otherwise hang the run.
+    const test_support::HangGuard guard(kArrivalMs / 1000 + 30);
+    launcherDoes("echo 'speechd: Speech Dispatcher already running.' >&2\nexit 1");
+    const std::string pidFile = runtime().file("speech-dispatcher/pid/speech-dispatcher.pid");
+    fs::create_directories(fs::path(pidFile).parent_path());
+    GetParam().make(pidFile);
+    const auto start = Clock::now();
+    auto r = std::make_unique<Reader>("velloq");
+    r->reader.say("caption", "Welcome", true);
+    ASSERT_TRUE(r->news.waitFor(1, kArrivalMs));
+    EXPECT_LT(msSince(start), kTimes.startMs / 4);
+    EXPECT_EQ(r->news.all()[0].first, ReaderState::Unavailable);
+    EXPECT_NE(r->news.lastReason().find("already running"), std::string::npos)
+        << r->news.lastReason();
+    const auto quitting = Clock::now();
+    r.reset();
+    EXPECT_LT(msSince(quitting), 2000);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, OddPidFileTest,
+    ::testing::Values(
+        OddPidFile{"AFifo",
+                   [](const std::string& path) { ASSERT_EQ(mkfifo(path.c_str(), 0600), 0); }},
+        OddPidFile{"AFolder", [](const std::string& path) { fs::create_directory(path); }},
+        OddPidFile{"ALinkToAFifo",
+                   [](const std::string& path) {
+                       ASSERT_EQ(mkfifo((path + ".fifo").c_str(), 0600), 0);
+                       fs::create_symlink(path + ".fifo", path);
+                   }}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include <optional>
 
 #include "platform/real/deadline.h"
+#include "tests/speech/daemon_at.h"
 #include "tests/speech/ssip_stand_in.h"
 #include "tests/speech/waiting.h"
 
@@ -24,12 +25,10 @@ namespace {
 using namespace testsupport;
 using platform::SsipConnection;
 using platform::SsipError;
+using platform::SsipHandedOver;
+using platform::SsipTextRefused;
 using platform::SsipUnconfirmed;
 using Clock = std::chrono::steady_clock;
-
-void useDaemonAt(const std::string& address) {
-    setenv("SPEECHD_ADDRESS", address.c_str(), 1);
-}
 
 // The reason the connection was refused, or "" when it was made.
 std::string connectionRefusal(int timeoutMs) {
@@ -40,6 +39,86 @@ std::string connectionRefusal(int timeoutMs) {
         return error.what();
     }
 }
+
+// Each answer is read as the daemon's own client library reads it: 1xx and
+// 2xx are success, anything else a refusal. A text whose end was answered
+// at all was delivered: it arrived once, and the error says it was handed
+// over, so it is never sent again.
+struct AnswerCase {
+    const char* name;
+    SsipAnswers answers;
+    bool connects;
+    bool cancels;
+    const char* spoken;  // "taken", "refused" (before the text), "text refused"
+    friend void PrintTo(const AnswerCase& c, std::ostream* out) { *out << c.name; }
+};
+
+class AnswerTest : public ::testing::TestWithParam<AnswerCase> {};
+
+// How speak() went: see AnswerCase::spoken.
+std::string speakOutcome(SsipConnection& connection, const std::string& text) {
+    try {
+        connection.speak(text);
+        return "taken";
+    } catch (const SsipTextRefused&) {
+        return "text refused";
+    } catch (const SsipHandedOver& error) {
+        return std::string("handed over, unanswered: ") + error.what();
+    } catch (const SsipError& error) {
+        return "refused";
+    }
+}
+
+TEST_P(AnswerTest, IsReadAsTheDaemonsLibraryReadsIt) {
+    const AnswerCase& c = GetParam();
+    SsipStandIn daemon(c.answers);
+    const DaemonAt at(daemon.address());
+    std::optional<SsipConnection> connection;
+    try {
+        connection.emplace("test", 3000);
+    } catch (const SsipError& error) {
+        EXPECT_FALSE(c.connects) << error.what();
+        return;
+    }
+    ASSERT_TRUE(c.connects);
+    bool cancelled = true;
+    try {
+        connection->cancel();
+    } catch (const SsipError&) {
+        cancelled = false;
+    }
+    EXPECT_EQ(cancelled, c.cancels);
+    EXPECT_EQ(speakOutcome(*connection, "Main menu."), c.spoken);
+    const bool handedOver = std::string(c.spoken) != "refused";
+    EXPECT_EQ(daemon.arrivals("Main menu."), handedOver ? 1 : 0);
+}
+
+SsipAnswers answering(const char* clientName, const char* speak, const char* end,
+                      const char* cancel) {
+    return SsipAnswers{clientName, speak, {end}, cancel};
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, AnswerTest,
+    ::testing::Values(
+        AnswerCase{"TheDaemonsOwnCodes", SsipAnswers{}, true, true, "taken"},
+        AnswerCase{"OtherSuccessCodes",
+                   answering("200 OK", "231 OK GO ON", "226-7\r\n226 OK QUEUED", "210 OK"), true,
+                   true, "taken"},
+        AnswerCase{"InformativeCodes",
+                   answering("100-note\r\n108 OK", "130 GO ON", "125 OK", "113 OK"), true, true,
+                   "taken"},
+        AnswerCase{"ClientNameRefused", answering("300 ERR", "230 OK", "225 OK", "213 OK"), false,
+                   false, ""},
+        AnswerCase{"CancelRefused", answering("208 OK", "230 OK", "225 OK", "401 ERR NO SUCH"),
+                   true, false, "taken"},
+        AnswerCase{"SpeakRefused", answering("208 OK", "500 ERR", "225 OK", "213 OK"), true, true,
+                   "refused"},
+        AnswerCase{"EndRefused", answering("208 OK", "230 OK", "301 ERR MESSAGE REFUSED", "213 OK"),
+                   true, true, "text refused"},
+        AnswerCase{"EndWithoutACode", answering("208 OK", "230 OK", "2x5 OK", "213 OK"), true, true,
+                   "text refused"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // Every wait of the connection's: a descriptor that always holds data is
 // ready at once for poll() even with no time left, and must not be then.
@@ -60,7 +139,7 @@ TEST(SsipDeadlineTest, NothingIsReadyOnceTheDeadlineHasPassed) {
 TEST(SsipDeadlineTest, AFloodOfLinesEndsTheCallAtItsTimeOut) {
     constexpr int kCallMs = 300;
     SsipStandIn flood(SsipStandIn::Plays::EndlessLines);
-    useDaemonAt(flood.address());
+    const DaemonAt at(flood.address());
     const auto start = Clock::now();
     EXPECT_NE(connectionRefusal(kCallMs).find("no answer within 300 ms"), std::string::npos);
     EXPECT_LT(msSince(start), 2 * kCallMs);
@@ -71,7 +150,7 @@ TEST(SsipDeadlineTest, AFloodOfLinesEndsTheCallAtItsTimeOut) {
 TEST(SsipDeadlineTest, ATextIsOneCallHoweverEachStepIsAnswered) {
     constexpr int kCallMs = 400;
     SsipStandIn slow(SsipStandIn::Plays::SlowSteps, kCallMs * 3 / 4);
-    useDaemonAt(slow.address());
+    const DaemonAt at(slow.address());
     SsipConnection connection("test", kCallMs);
     const auto start = Clock::now();
     EXPECT_THROW(connection.speak("Main menu."), SsipUnconfirmed);
@@ -97,7 +176,7 @@ class AnswerLineLimitTest : public ::testing::TestWithParam<Split> {};
 
 TEST_P(AnswerLineLimitTest, IsTheSameHoweverTheBytesArrive) {
     SsipStandIn greeter(GetParam().pieces);
-    useDaemonAt(greeter.address());
+    const DaemonAt at(greeter.address());
     const std::string refusal = connectionRefusal(3000);
     if (GetParam().taken) {
         EXPECT_EQ(refusal, "");
@@ -124,7 +203,7 @@ INSTANTIATE_TEST_SUITE_P(
 // fails so is told as the failure it is, not as a daemon that was slow.
 TEST(SsipWaitTest, AFailedWaitIsToldWithItsReason) {
     SsipStandIn daemon(SsipStandIn::Plays::Late);
-    useDaemonAt(daemon.address());
+    const DaemonAt at(daemon.address());
     const int wake = eventfd(0, EFD_CLOEXEC);
     std::optional<SsipConnection> connection;
     connection.emplace("test", 3000, wake);

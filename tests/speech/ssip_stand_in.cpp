@@ -47,8 +47,13 @@ void flood(int fd, const std::string& chunk) {
 
 }  // namespace
 
-SsipStandIn::SsipStandIn(Plays plays, int lateMs, std::vector<std::string> pieces)
-    : plays_(plays), lateMs_(lateMs), pieces_(std::move(pieces)), stop_(eventfd(0, EFD_CLOEXEC)) {
+SsipStandIn::SsipStandIn(Plays plays, int lateMs, std::vector<std::string> pieces,
+                         SsipAnswers answers)
+    : plays_(plays),
+      lateMs_(lateMs),
+      pieces_(std::move(pieces)),
+      answers_(std::move(answers)),
+      stop_(eventfd(0, EFD_CLOEXEC)) {
     listening_ = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
     sockaddr_un address{};
     address.sun_family = AF_UNIX;
@@ -127,23 +132,30 @@ void SsipStandIn::answer(int client) {
             if (!answerMessage(client, plays_ == Plays::Late ? lateMs_ : stepMs)) return;
             continue;
         }
-        std::string answer = "300 ERR UNKNOWN COMMAND\r\n";
-        if (line.rfind("SET ", 0) == 0) answer = "208 OK CLIENT NAME SET\r\n";
-        if (line == "CANCEL SELF") answer = "213 OK CANCELED\r\n";
-        if (!sendAll(client, answer)) return;
+        std::string answer = "300 ERR UNKNOWN COMMAND";
+        if (line.rfind("SET SELF CLIENT_NAME ", 0) == 0) answer = answers_.clientName;
+        if (line == "CANCEL SELF") answer = answers_.cancel;
+        if (!sendAll(client, answer + "\r\n")) return;
     }
 }
 
 bool SsipStandIn::answerMessage(int client, int lateMs) {
     if (plays_ == Plays::Refusing && refusing_) return sendAll(client, "300 ERR REFUSED\r\n");
-    if (!sendAll(client, "230 OK RECEIVING DATA\r\n")) return false;
+    if (!sendAll(client, answers_.speak + "\r\n")) return false;
+    // A refused command sends no text after it.
+    if (answers_.speak[0] != '1' && answers_.speak[0] != '2') return true;
     std::string text;
-    for (std::string part; readLine(client, part) && part != ".";) text += part;
+    for (std::string part;; text += part) {
+        if (!readLine(client, part)) return false;  // never ended: not a message
+        if (part == ".") break;
+    }
+    std::string end;
     {
         std::lock_guard<std::mutex> lock(mutex_);
         ++arrivals_[text];
+        end = answers_.ends[messages_++ % answers_.ends.size()];
     }
-    return pause(lateMs) && sendAll(client, "225-1\r\n225 OK MESSAGE QUEUED\r\n");
+    return pause(lateMs) && sendAll(client, end + "\r\n");
 }
 
 void SsipStandIn::greet(int client) {

@@ -15,6 +15,16 @@
 
 namespace testsupport {
 
+// What a daemon answers each command with: whole answers, each line but the
+// last ended by "\r\n" (the stand-in ends the last).
+struct SsipAnswers {
+    std::string clientName = "208 OK CLIENT NAME SET";
+    std::string speak = "230 OK RECEIVING DATA";
+    // The answer to each message's end, in turn, taken round again.
+    std::vector<std::string> ends = {"225-1\r\n225 OK MESSAGE QUEUED"};
+    std::string cancel = "213 OK CANCELED";
+};
+
 class SsipStandIn {
   public:
     enum class Plays {
@@ -27,10 +37,13 @@ class SsipStandIn {
         Greeting,      // answers it with the given pieces, a pause between them
     };
 
-    explicit SsipStandIn(Plays plays, int lateMs = 0) : SsipStandIn(plays, lateMs, {}) {}
+    explicit SsipStandIn(Plays plays, int lateMs = 0) : SsipStandIn(plays, lateMs, {}, {}) {}
     // Plays Greeting with `pieces`.
     explicit SsipStandIn(std::vector<std::string> pieces)
-        : SsipStandIn(Plays::Greeting, 0, std::move(pieces)) {}
+        : SsipStandIn(Plays::Greeting, 0, std::move(pieces), {}) {}
+    // Plays Late, answering at once with `answers`.
+    explicit SsipStandIn(SsipAnswers answers)
+        : SsipStandIn(Plays::Late, 0, {}, std::move(answers)) {}
     ~SsipStandIn();
     SsipStandIn(const SsipStandIn&) = delete;
     SsipStandIn& operator=(const SsipStandIn&) = delete;
@@ -44,7 +57,7 @@ class SsipStandIn {
     void takeTexts() { refusing_ = false; }
 
   private:
-    SsipStandIn(Plays plays, int lateMs, std::vector<std::string> pieces);
+    SsipStandIn(Plays plays, int lateMs, std::vector<std::string> pieces, SsipAnswers answers);
     void acceptAll();
     void serve(int client);
     void answer(int client);
@@ -56,6 +69,7 @@ class SsipStandIn {
     const Plays plays_;
     const int lateMs_;
     const std::vector<std::string> pieces_;
+    const SsipAnswers answers_;
     std::atomic<bool> refusing_{true};
     TempDir dir_;
     int listening_ = -1;
@@ -65,6 +79,7 @@ class SsipStandIn {
     std::vector<int> clients_;
     std::vector<std::thread> servers_;
     std::map<std::string, int> arrivals_;
+    std::size_t messages_ = 0;  // ends answered, on every connection
 };
 
 }  // namespace testsupport
