@@ -214,13 +214,9 @@ class FloodAtTheSocket(AtTheSocket):
                 pass
 
 
-class RefusingDaemon(AtTheSocket):
-    """A daemon that greets every client and refuses every text, as one that
-    cannot speak does; counts the texts it was offered."""
-
-    def __init__(self, folder):
-        self.offered = 0
-        super().__init__(folder)
+class AnsweringDaemon(AtTheSocket):
+    """A daemon that answers each command line with the lines `answer` gives,
+    until the client quits or goes."""
 
     def serve(self, client):
         with client, client.makefile("rb") as lines:
@@ -228,18 +224,30 @@ class RefusingDaemon(AtTheSocket):
                 command = line.strip()
                 if command == b"QUIT":
                     return
-                if command == b"SPEAK":
-                    self.offered += 1
-                answer = (b"208 OK CLIENT NAME SET" if command.startswith(b"SET ") else
-                          b"213 OK CANCELED" if command == b"CANCEL SELF" else
-                          b"300 ERR REFUSED")
                 try:
-                    client.sendall(answer + b"\r\n")
+                    for reply in self.answer(command, lines):
+                        client.sendall(reply + b"\r\n")
                 except OSError:  # the client has gone
                     return
 
 
-class MixedDaemon(AtTheSocket):
+class RefusingDaemon(AnsweringDaemon):
+    """A daemon that greets every client and refuses every text, as one that
+    cannot speak does; counts the texts it was offered."""
+
+    def __init__(self, folder):
+        self.offered = 0
+        super().__init__(folder)
+
+    def answer(self, command, lines):
+        if command == b"SPEAK":
+            self.offered += 1
+        yield (b"208 OK CLIENT NAME SET" if command.startswith(b"SET ") else
+               b"213 OK CANCELED" if command == b"CANCEL SELF" else
+               b"300 ERR REFUSED")
+
+
+class MixedDaemon(AnsweringDaemon):
     """A daemon that takes every other text and refuses the rest once it has
     them, answering with success codes other than speech-dispatcher's own;
     counts how often each text arrives."""
@@ -249,21 +257,12 @@ class MixedDaemon(AtTheSocket):
         self.ends = 0
         super().__init__(folder)
 
-    def serve(self, client):
-        with client, client.makefile("rb") as lines:
-            for line in lines:
-                command = line.strip()
-                if command == b"QUIT":
-                    return
-                answer = (b"200 OK" if command.startswith(b"SET ") else
-                          b"210 OK" if command == b"CANCEL SELF" else
-                          b"231 OK GO ON" if command == b"SPEAK" else b"300 ERR")
-                try:
-                    client.sendall(answer + b"\r\n")
-                    if command == b"SPEAK":
-                        client.sendall(self.take(lines) + b"\r\n")
-                except OSError:  # the client has gone
-                    return
+    def answer(self, command, lines):
+        yield (b"200 OK" if command.startswith(b"SET ") else
+               b"210 OK" if command == b"CANCEL SELF" else
+               b"231 OK GO ON" if command == b"SPEAK" else b"300 ERR")
+        if command == b"SPEAK":
+            yield self.take(lines)
 
     def take(self, lines):
         text = b""
