@@ -1,6 +1,9 @@
 #include "platform/qt/qt_window_services.h"
 
+#include <QGuiApplication>
 #include <QTimer>
+
+#include "platform/core/plain_text.h"
 
 namespace platform {
 
@@ -23,20 +26,31 @@ void activateAgainUnlessActive(const QPointer<QWidget>& window, int attemptsLeft
     });
 }
 
+// The title a screen reader reads carries the letters speech says: bytes
+// that are not UTF-8 (a name from a Latin-1 file) read as Latin-1 in both.
+QString titleOf(const std::string& caption) {
+    return QString::fromStdString(plainSpeechText(caption));
+}
+
 }  // namespace
 
 void QtWindowServices::attach(QWidget* window) {
     window_ = window;
-    if (window_) window_->setWindowTitle(QString::fromStdString(caption_));
+    if (window_) window_->setWindowTitle(titleOf(caption_));
 }
 
 void QtWindowServices::setCaption(const std::string& text) {
     caption_ = text;
-    if (window_) window_->setWindowTitle(QString::fromStdString(text));
+    if (window_) window_->setWindowTitle(titleOf(text));
 }
 
 bool QtWindowServices::isActive() const {
     return window_ && window_->isActiveWindow() && !window_->isMinimized();
+}
+
+// Any window of the program's own, its dialogs included, keeps it active.
+bool QtWindowServices::applicationActive() const {
+    return window_ && QGuiApplication::applicationState() == Qt::ApplicationActive;
 }
 
 void QtWindowServices::minimize() {
