@@ -89,9 +89,13 @@ void PreviewFader::handleFocus(bool& endTick) {
     }
     // Until the window has first been activated, it is not "elsewhere".
     if (!windowShown_) return;
-    const bool active = s_.window.isActive();
+    // The program's own dialogs and boxes keep the player here.
+    const bool active = s_.window.applicationActive();
     if (!active && fade_.appactive == 1) {
         fadeOutCurrent(kFullLevel);
+        // The player is in another window now: a name due part-way into a
+        // fade-in would be said in its turn.
+        fade_.fadeinwithoutname = true;
         fade_.appactive = 0;
         const int mode = s_.speech.state().speechmode;
         if (mode == kModeNvda || mode == kModeWindowEyes) s_.window.setCaption(kRestingCaption);
@@ -109,6 +113,34 @@ void PreviewFader::handleFocus(bool& endTick) {
         fade_.fading = 1;
         fade_.appactive = 1;
     }
+}
+
+void PreviewFader::windowActivated() {
+    const bool first = !std::exchange(windowShown_, true);
+    if (!s_.speech.readerReadsCaption()) return;
+    if (first) {
+        // The start's first fade-in has its name still to say: the reader
+        // reads it in the title, after what is there already.
+        if (s_.editorShown() || fade_.fadeinchannel == kNoChannel || fade_.fadeinwithoutname ||
+            fade_.fadeinlevel >= kNameLevel)
+            return;
+        const Entry selected = s_.store.entry(s_.store.selected);
+        if (selected.name.empty() || selected.readname != 1) return;
+        fade_.fadeinwithoutname = true;
+        const platform::FocusReturn back = s_.speech.focusReturns();
+        s_.speech.sayit(s_.speech.joinedWithTitle(selected.name));
+        return;
+    }
+    if (fade_.appactive == 1 || s_.window.isMinimized() || s_.editorShown()) return;
+    const platform::FocusReturn back = s_.speech.focusReturns();
+    saySelectedName();
+    returnWithoutName();
+}
+
+void PreviewFader::editorClosed(bool sayName) {
+    fadeInSelected(sayName);
+    // This fade-in is the window's return, also after a visit elsewhere.
+    if (s_.window.applicationActive() && !s_.window.isMinimized()) fade_.appactive = 1;
 }
 
 void PreviewFader::stepFades() {
