@@ -21,6 +21,10 @@ class WindowServices {
     // dialogs and boxes is active. Only another application being active
     // takes the player away.
     virtual bool applicationActive() const { return isActive(); }
+    // Whether the keyboard focus is in the program at this very moment. The
+    // toolkit tells a window that the player went elsewhere only a little
+    // later: a text due in the program's own turn asks here first.
+    virtual bool holdsKeyboardNow() const { return applicationActive(); }
     virtual void minimize() = 0;
     // Brings the window back from minimised, raised and holding the keyboard
     // focus, so the player's next key reaches it. A window that never

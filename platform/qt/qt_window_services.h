@@ -19,6 +19,7 @@ class QtWindowServices final : public WindowServices {
     std::string caption() const override { return caption_; }
     bool isActive() const override;
     bool applicationActive() const override;
+    bool holdsKeyboardNow() const override;
     void minimize() override;
     void restore() override;
     bool isMinimized() const override;

@@ -37,6 +37,7 @@ def main():
     folder = tempfile.mkdtemp(prefix="thezorvel-reader-e2e-")
     try:
         prepare(folder)
+        start_without_reader(folder)
         quick_keys_in_mode_3(folder)
         moments_under_orca(folder)
     finally:
@@ -70,6 +71,16 @@ def start(folder, speechd, speechmode):
     return e2e.ProgramRun(os.path.join(folder, PROGRAM), env=env)
 
 
+def start_without_reader(folder):
+    """With no screen reader, the caption mode says the greeting and the first
+    name itself."""
+    with a11y.PrivateSpeechd() as speechd, start(folder, speechd, 1) as run:
+        listening = a11y.Listening(speechd, PROGRAM)
+        run.wait_for_window()
+        check(listening.heard(NAME), f"no first entry: {listening.texts()}\n{run.output()}")
+        check(listening.texts()[:1] == [GREETING], f"no greeting first: {listening.texts()}")
+
+
 def quick_keys_in_mode_3(folder):
     with a11y.PrivateSpeechd() as speechd, start(folder, speechd, 3) as run:
         listening = a11y.Listening(speechd, PROGRAM)
@@ -93,13 +104,13 @@ def moments_under_orca(folder):
         # The program counts Orca as there once Orca listens for focus events.
         check(e2e.wait_for(focus_listened), "Orca never listened for focus events")
         starts_heard_once(folder, speechd)
-        other = desktop.enter_context(OtherWindow())
+        desktop.enter_context(OtherWindow())
         run = desktop.enter_context(start(folder, speechd, 1))
         listening = a11y.Listening(speechd, PROGRAM, "Orca")
         run.wait_for_window()
         check(listening.settled() is not None, "the greeting never ended")
         step = lambda keys, words: press(run, listening, keys, words)
-        away_and_back(run, listening, other)
+        away_and_back(run, listening)
         step(["ctrl+space"], "Entry name")
         heard_once(run, listening, NAME)
         step(["ctrl+space"], "Entry name")
@@ -202,25 +213,26 @@ class OtherWindow:
         return False
 
 
-def away_and_back(run, listening, other):
-    """Alt+Tab to the other window says nothing of the program's; Alt+Tab
-    back gives the selected name once."""
-    for _ in range(2):
+def away_and_back(run, listening):
+    """Alt+Tab to the other window just after a move says nothing of the
+    entry moved to (its name would come in the other window's turn);
+    Alt+Tab back gives its name once."""
+    for keys, name in ((["Down", "alt+Tab"], "Cobra"), (["Up", "alt+Tab"], NAME)):
         listening.mark()
-        run.key("alt+Tab")
+        run.key(*keys)
         check(e2e.wait_for(lambda: e2e.xdotool("getwindowfocus")[1] != run.window),
               "Alt+Tab never left the program")
         said = listening.settled()
-        check(said is not None and not listening.texts(PROGRAM),
+        check(said is not None and not any(name in text for text in listening.texts(PROGRAM)),
               f"leaving, the program said {listening.texts(PROGRAM)}")
         listening.mark()
         run.key("alt+Tab")
         check(e2e.wait_for(lambda: e2e.xdotool("getwindowfocus")[1] == run.window),
               "Alt+Tab never came back")
-        check(listening.heard(NAME), f"coming back, no {NAME!r}: {listening.texts()}")
+        check(listening.heard(name), f"coming back, no {name!r}: {listening.texts()}")
         said = listening.settled()
-        carrying = [text for text in said or [] if NAME in text]
-        check(len(carrying) == 1, f"coming back, {NAME!r} heard {len(carrying)} times: "
+        carrying = [text for text in said or [] if name in text]
+        check(len(carrying) == 1, f"coming back, {name!r} heard {len(carrying)} times: "
                                   f"the program said {listening.texts(PROGRAM)}, "
                                   f"Orca {listening.texts('Orca')}")
 

@@ -152,15 +152,26 @@ TEST_F(Fades, TheProgramsOwnDialogsKeepThePlayerHere) {
     EXPECT_TRUE(player(1).running);
 }
 
-// Leaving while a fade-in is under way: its name would be said in another
-// window's turn.
+// Leaving while a fade-in is under way, whether the window knows it yet or
+// not: its name would be said in another window's turn.
 TEST_F(Fades, LeavingMidFadeSaysNothingThere) {
     loadThree();
-    launcher.fader.switchpreview(2, 0);
-    ticks(5);
-    window.active = false;
-    ticks(40);
-    EXPECT_TRUE(events("speak").empty());
+    for (const bool windowTold : {true, false}) {
+        launcher.fader.switchpreview(windowTold ? 2 : 3, 0);
+        ticks(5);
+        if (windowTold) {
+            window.active = false;
+        } else {
+            window.keyboardGone = true;  // and Qt has not said so yet
+        }
+        ticks(40);
+        EXPECT_TRUE(events("speak").empty()) << "told " << windowTold;
+        window.active = true;
+        window.keyboardGone = false;
+        launcher.fader.windowActivated();
+        ticks(40);
+        events();
+    }
 }
 
 struct ReturnCase {

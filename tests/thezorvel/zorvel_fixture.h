@@ -43,6 +43,7 @@ class FakeWindow final : public platform::WindowServices {
     std::string caption() const override { return caption_; }
     bool isActive() const override { return active && !minimized && !ownDialog; }
     bool applicationActive() const override { return active && !minimized; }
+    bool holdsKeyboardNow() const override { return applicationActive() && !keyboardGone; }
     void minimize() override {
         minimized = true;
         if (onMinimize) onMinimize();
@@ -56,7 +57,8 @@ class FakeWindow final : public platform::WindowServices {
 
     bool active = true;  // false: another application is active
     bool minimized = false;
-    bool ownDialog = false;  // a dialog of the program's own is active
+    bool ownDialog = false;     // a dialog of the program's own is active
+    bool keyboardGone = false;  // elsewhere already, before the window is told
     int restores = 0;
     std::function<void()> onMinimize;
 

@@ -156,8 +156,16 @@ bool PreviewFader::stepFadeIn() {
     if (fade_.fadeinchannel == kNoChannel || fade_.fadeinlevel >= kFullLevel) return true;
     fade_.fadeinlevel = std::min(fade_.fadeinlevel + kFadeStep, kFullLevel);
     s_.previews.setVolume(fade_.fadeinchannel, previewVolume(fade_.fadeinlevel));
-    if (fade_.fadeinlevel == kNameLevel && !fade_.fadeinwithoutname) saySelectedName();
+    if (fade_.fadeinlevel == kNameLevel && !fade_.fadeinwithoutname && playerHere())
+        saySelectedName();
     return fade_.fadeinlevel >= kFullLevel;
+}
+
+// The player may have gone to another window since the fade began, before
+// the window is told: the name would be said in that window's turn. Until
+// the window's first activation it is the program's turn all the same.
+bool PreviewFader::playerHere() const {
+    return !windowShown_ || s_.window.holdsKeyboardNow();
 }
 
 void PreviewFader::saySelectedName() {

@@ -99,6 +99,7 @@ class PreviewFader {
     // A fade-out that another fade takes the place of goes on as the trail.
     void trailAbandonedFadeOut();
     void handleFocus(bool& endTick);
+    bool playerHere() const;
     void stepFades();
     bool stepFadeIn();
     bool stepFadeOut();
