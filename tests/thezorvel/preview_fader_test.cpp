@@ -184,6 +184,21 @@ struct ReturnCase {
 // A running screen reader reads the title as the window is activated: in
 // the caption modes the name goes there then, and only there. Mode 3 has no
 // title, and the voice no reader: they say it part-way, as without one.
+// Back before the window ever learnt of the visit: the name held back is
+// said then.
+TEST_F(Fades, AQuickVisitElsewhereStillGivesTheName) {
+    loadThree();
+    launcher.fader.switchpreview(2, 0);
+    window.keyboardGone = true;
+    ticks(30);
+    EXPECT_TRUE(events("speak").empty());
+    window.keyboardGone = false;
+    ticks(1);
+    EXPECT_EQ(events("speak"), std::vector<std::string>{"1310 voice speak \"Beta\" async purge"});
+    ticks(40);
+    EXPECT_TRUE(events("speak").empty());
+}
+
 TEST_F(Fades, AReturnGivesTheNameOnceByTheRouteThatIsHeard) {
     const ReturnCase cases[] = {
         {kModeNvda, true, {"caption \"Alpha\"", "screenreader silence"}, {}},

@@ -52,6 +52,7 @@ void PreviewFader::switchpreview(int target, int slide) {
     fade_.fadeinchannel = fade_.channel;
     fade_.fadeinlevel = 0;
     fade_.fadeinwithoutname = false;
+    nameOwed_ = false;
     if (slide != 0) {
         fade_.pannow[fade_.channel] = slide == -1 ? -kSlideOffset : kSlideOffset;
         fade_.pantarget[fade_.channel] = 0;
@@ -65,6 +66,7 @@ void PreviewFader::fadeInSelected(bool sayName) {
     fade_.fadeinchannel = fade_.channel;
     fade_.fadeinlevel = 0;
     fade_.fadeinwithoutname = !sayName;
+    nameOwed_ = false;
     fade_.fadeoutchannel = kNoChannel;
     fade_.fadeoutlevel = 0;
     fade_.pannow = {};
@@ -76,6 +78,7 @@ void PreviewFader::Timer1_Timer() {
     bool endTick = false;
     handleFocus(endTick);
     if (endTick) return;
+    sayOwedName();
     if (s_.store.entry(s_.store.selected).playonce == 0) s_.previews.mp3loopcheck(fade_.channel);
     if (fade_.fading != 0) stepFades();
 }
@@ -156,8 +159,10 @@ bool PreviewFader::stepFadeIn() {
     if (fade_.fadeinchannel == kNoChannel || fade_.fadeinlevel >= kFullLevel) return true;
     fade_.fadeinlevel = std::min(fade_.fadeinlevel + kFadeStep, kFullLevel);
     s_.previews.setVolume(fade_.fadeinchannel, previewVolume(fade_.fadeinlevel));
-    if (fade_.fadeinlevel == kNameLevel && !fade_.fadeinwithoutname && playerHere())
-        saySelectedName();
+    if (fade_.fadeinlevel == kNameLevel && !fade_.fadeinwithoutname) {
+        nameOwed_ = !playerHere();
+        if (!nameOwed_) saySelectedName();
+    }
     return fade_.fadeinlevel >= kFullLevel;
 }
 
@@ -166,6 +171,19 @@ bool PreviewFader::stepFadeIn() {
 // the window's first activation it is the program's turn all the same.
 bool PreviewFader::playerHere() const {
     return !windowShown_ || s_.window.holdsKeyboardNow();
+}
+
+// A player back before the window learnt they had left (it never does
+// then) hears the name held back for them; one who stays away is owed
+// nothing, the return says it.
+void PreviewFader::sayOwedName() {
+    if (!nameOwed_) return;
+    if (fade_.appactive == 0) {
+        nameOwed_ = false;
+    } else if (s_.window.holdsKeyboardNow()) {
+        nameOwed_ = false;
+        saySelectedName();
+    }
 }
 
 void PreviewFader::saySelectedName() {

@@ -100,6 +100,7 @@ class PreviewFader {
     void trailAbandonedFadeOut();
     void handleFocus(bool& endTick);
     bool playerHere() const;
+    void sayOwedName();
     void stepFades();
     bool stepFadeIn();
     bool stepFadeOut();
@@ -111,6 +112,8 @@ class PreviewFader {
     Services s_;
     FadeState fade_;
     bool windowShown_ = false;
+    // The fade-in's name was due while the keyboard was elsewhere.
+    bool nameOwed_ = false;
 };
 
 }  // namespace thezorvel
