@@ -1,6 +1,14 @@
 #include "platform/qt/qt_window_services.h"
 
+#include <xcb/xcb.h>
+
+#include <QApplication>
+#include <QGuiApplication>
 #include <QTimer>
+#include <algorithm>
+#include <cstdlib>
+
+#include "platform/core/plain_text.h"
 
 namespace platform {
 
@@ -23,20 +31,50 @@ void activateAgainUnlessActive(const QPointer<QWidget>& window, int attemptsLeft
     });
 }
 
+// The title a screen reader reads carries the letters speech says: bytes
+// that are not UTF-8 (a name from a Latin-1 file) read as Latin-1 in both.
+QString titleOf(const std::string& caption) {
+    return QString::fromStdString(plainSpeechText(caption));
+}
+
 }  // namespace
 
 void QtWindowServices::attach(QWidget* window) {
     window_ = window;
-    if (window_) window_->setWindowTitle(QString::fromStdString(caption_));
+    if (window_) window_->setWindowTitle(titleOf(caption_));
 }
 
 void QtWindowServices::setCaption(const std::string& text) {
     caption_ = text;
-    if (window_) window_->setWindowTitle(QString::fromStdString(text));
+    if (window_) window_->setWindowTitle(titleOf(text));
 }
 
 bool QtWindowServices::isActive() const {
     return window_ && window_->isActiveWindow() && !window_->isMinimized();
+}
+
+// Any window of the program's own, its dialogs included, keeps it active.
+bool QtWindowServices::applicationActive() const {
+    return window_ && QGuiApplication::applicationState() == Qt::ApplicationActive;
+}
+
+// Qt learns of a focus that left only after a pause (in case it comes
+// straight back), so the X server is asked where the keyboard focus is now:
+// one round trip to the local display, made only when a text is due.
+bool QtWindowServices::holdsKeyboardNow() const {
+    if (!applicationActive()) return false;
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
+    if (!connection) return true;  // not on X: the toolkit's word stands
+    xcb_get_input_focus_reply_t* reply =
+        xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr);
+    if (!reply) return true;
+    const xcb_window_t focus = reply->focus;
+    std::free(reply);
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    return std::any_of(windows.begin(), windows.end(), [focus](const QWidget* w) {
+        return w->isVisible() && w->internalWinId() == focus;
+    });
 }
 
 void QtWindowServices::minimize() {

@@ -18,6 +18,8 @@ class QtWindowServices final : public WindowServices {
     void setCaption(const std::string& text) override;
     std::string caption() const override { return caption_; }
     bool isActive() const override;
+    bool applicationActive() const override;
+    bool holdsKeyboardNow() const override;
     void minimize() override;
     void restore() override;
     bool isMinimized() const override;

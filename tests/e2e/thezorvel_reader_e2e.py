@@ -1,22 +1,28 @@
 #!/usr/bin/python3
 """TheZorvel beside a screen reader. With Orca switched on under a window
-manager, in the caption mode (NVDA), the moments the window takes the focus
-back are heard once: closing the editor (the selected entry's name) and
-cancelling the set-shelf box ("Canceled."). In mode 3, where the program
-speaks through speech-dispatcher itself, quick keys leave no backlog: each
-key's first text cancels what the program still had to say.
+manager, in the caption mode (NVDA), each start gives the greeting and then
+the first entry's name once each, and the moments the window takes the focus
+back are heard once: closing the editor (the selected entry's name) after
+the set-shelf box (cancelled or answered) or a file dialog, cancelling the
+set-shelf box ("Canceled."), and coming back with Alt+Tab from another
+window; leaving says nothing. The name, from a Latin-1 shelf.ini, is read
+from the title with the letters speech gives it. In mode 3, where the
+program speaks through speech-dispatcher itself, quick keys leave no
+backlog: each key's first text cancels what the program still had to say.
 
 Skipped (exit 77) when Orca cannot start on this machine."""
 
 import contextlib
 import os
+import re
 import shutil
+import subprocess
 import sys
 import tempfile
 
 import a11y
 import e2e
-from own_desktop import Unavailable, WindowManager
+from own_desktop import Unavailable, WindowManager, end_group
 from thezorvel_a11y_e2e import PROGRAM, entry
 
 
@@ -31,6 +37,7 @@ def main():
     folder = tempfile.mkdtemp(prefix="thezorvel-reader-e2e-")
     try:
         prepare(folder)
+        start_without_reader(folder)
         quick_keys_in_mode_3(folder)
         moments_under_orca(folder)
     finally:
@@ -43,13 +50,19 @@ def prepare(folder):
     shutil.copy2(e2e.program_path(PROGRAM), folder)
     shutil.copytree(os.path.join(built, "sounds"), os.path.join(folder, "sounds"))
     os.mkdir(os.path.join(folder, "runtime"), 0o700)
-    lines = [" 2 "] + entry("Blaster", "/bin/true", 1) + entry("Cobra", "/bin/true", 2)
-    write(folder, "shelf.ini", lines)
+    lines = [" 2 "] + entry(NAME, "/bin/true", 1) + entry("Cobra", "/bin/true", 2)
+    write(folder, "shelf.ini", lines, "latin-1")  # as a file written elsewhere may be
 
 
-def write(folder, name, lines):
+# The first entry's name: Orca reads it from the title, which must carry the é.
+NAME = "Café Blaster"
+GREETING = "The Zorvel (version 0.2b) by Brelin"
+STARTS = 5
+
+
+def write(folder, name, lines, encoding="utf-8"):
     with open(os.path.join(folder, name), "wb") as out:
-        out.write("".join(line + "\r\n" for line in lines).encode())
+        out.write("".join(line + "\r\n" for line in lines).encode(encoding))
 
 
 def start(folder, speechd, speechmode):
@@ -58,11 +71,21 @@ def start(folder, speechd, speechmode):
     return e2e.ProgramRun(os.path.join(folder, PROGRAM), env=env)
 
 
+def start_without_reader(folder):
+    """With no screen reader, the caption mode says the greeting and the first
+    name itself."""
+    with a11y.PrivateSpeechd() as speechd, start(folder, speechd, 1) as run:
+        listening = a11y.Listening(speechd, PROGRAM)
+        run.wait_for_window()
+        check(listening.heard(NAME), f"no first entry: {listening.texts()}\n{run.output()}")
+        check(listening.texts()[:1] == [GREETING], f"no greeting first: {listening.texts()}")
+
+
 def quick_keys_in_mode_3(folder):
     with a11y.PrivateSpeechd() as speechd, start(folder, speechd, 3) as run:
         listening = a11y.Listening(speechd, PROGRAM)
         run.wait_for_window()
-        check(listening.heard("Blaster"), f"no first entry: {listening.texts()}\n{run.output()}")
+        check(listening.heard(NAME), f"no first entry: {listening.texts()}\n{run.output()}")
         listening.mark()
         run.key(*["Down", "Up"] * 6, delay_ms=90)  # each goes to the other shelf
         said = listening.settled()
@@ -78,17 +101,140 @@ def moments_under_orca(folder):
         except Unavailable as reason:
             a11y.skip(str(reason))
         speechd = desktop.enter_context(a11y.screen_reader(switched_on=True))
+        # The program counts Orca as there once Orca listens for focus events.
+        check(e2e.wait_for(focus_listened), "Orca never listened for focus events")
+        starts_heard_once(folder, speechd)
+        desktop.enter_context(OtherWindow())
         run = desktop.enter_context(start(folder, speechd, 1))
         listening = a11y.Listening(speechd, PROGRAM, "Orca")
         run.wait_for_window()
         check(listening.settled() is not None, "the greeting never ended")
         step = lambda keys, words: press(run, listening, keys, words)
+        away_and_back(run, listening)
         step(["ctrl+space"], "Entry name")
-        heard_once(run, listening, "Blaster")
+        heard_once(run, listening, NAME)
         step(["ctrl+space"], "Entry name")
         step(["Tab"] * 8, "Set shelf push button")
         step(["Return"], "Set shelf dialog")
         heard_once(run, listening, "Canceled.")
+        heard_once(run, listening, NAME)
+        step(["ctrl+space"], "Entry name")
+        step(["Tab"] * 8, "Set shelf push button")
+        step(["Return"], "Set shelf dialog")
+        step(["BackSpace", "2", "Return"], "Place on shelf: 2")
+        said = listening.settled()
+        check(said is not None and not any("Canceled" in text for text in said),
+              f"a shelf taken read an old outcome: {said}")
+        heard_once(run, listening, NAME)
+        step(["ctrl+space"], "Entry name")
+        step(["Tab", "Tab"], "Browse for program")
+        step(["Return"], "Choose the program to start")
+        step(["Escape"], "Browse for program")
+        heard_once(run, listening, NAME)
+
+
+def focus_listened():
+    """Whether a client listens for focus events at the accessibility registry."""
+    address = subprocess.run(["dbus-send", "--session", "--print-reply", "--dest=org.a11y.Bus",
+                              "/org/a11y/bus", "org.a11y.Bus.GetAddress"],
+                             capture_output=True, text=True)
+    found = re.search(r'string "([^"]+)"', address.stdout)
+    if not found:
+        return False
+    events = subprocess.run(["dbus-send", f"--bus={found.group(1)}", "--print-reply",
+                             "--dest=org.a11y.atspi.Registry", "/org/a11y/atspi/registry",
+                             "org.a11y.atspi.Registry.GetRegisteredEvents"],
+                            capture_output=True, text=True)
+    return "focus" in events.stdout.lower()
+
+
+def starts_heard_once(folder, speechd):
+    """Each start: the greeting, then the first entry's name, each once."""
+    for number in range(1, STARTS + 1):
+        listening = a11y.Listening(speechd, PROGRAM, "Orca")
+        with start(folder, speechd, 1) as run:
+            run.wait_for_window()
+            check(listening.heard(NAME), f"start {number}: no first entry: {listening.texts()}")
+            said = listening.settled()
+            check(said is not None, f"start {number}: speech never settled")
+            ordered = in_order(speechd, listening)
+            greetings = [i for i, text in enumerate(ordered) if GREETING in text]
+            names = [i for i, text in enumerate(ordered) if NAME in text]
+            check(len(greetings) == 1 and len(names) == 1 and
+                  (greetings[0], ordered[greetings[0]].find(GREETING)) <
+                  (names[0], ordered[names[0]].find(NAME)),
+                  f"start {number}: greeting and name not once each, in order: {ordered}")
+
+
+def in_order(speechd, listening):
+    """The texts since the listening's mark, of the program and Orca, in the
+    order speech-dispatcher received them."""
+    clients = (PROGRAM, "Orca")
+    with open(speechd.log, errors="replace") as log:
+        lines = log.readlines()
+    owner, receiving, texts, seen = {}, {}, [], dict.fromkeys(clients, 0)
+    data = re.compile(r"speechd:\s+(\d+):DATA:\|(.*)$")
+    for line in lines:
+        found = data.search(line.rstrip("\n"))
+        if not found:
+            continue
+        fd, text = found.groups()
+        if fd in receiving:
+            if text == ".":
+                client, parts = receiving.pop(fd)
+                seen[client] += 1
+                if seen[client] > listening.start[client]:
+                    texts.append(a11y.plain("\n".join(parts)))
+            else:
+                receiving[fd][1].append(text[1:] if text.startswith("..") else text)
+        elif text.upper().startswith("SET SELF CLIENT_NAME "):
+            parts = text.split()[-1].split(":")
+            if len(parts) > 1 and parts[1] in clients:
+                owner[fd] = parts[1]
+        elif fd in owner and text.upper() == "SPEAK":
+            receiving[fd] = (owner[fd], [])
+    return texts
+
+
+class OtherWindow:
+    """Another application's window, for Alt+Tab to go to."""
+
+    def __enter__(self):
+        self.process = subprocess.Popen(["xmessage", "-name", "other", "Another window"],
+                                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                                        start_new_session=True)
+        check(e2e.wait_for(lambda: e2e.xdotool("search", "--onlyvisible", "--classname",
+                                               "^other$")[1] != ""),
+              "the other window never showed")
+        return self
+
+    def __exit__(self, *exc):
+        end_group(self.process)
+        return False
+
+
+def away_and_back(run, listening):
+    """Alt+Tab to the other window just after a move says nothing of the
+    entry moved to (its name would come in the other window's turn);
+    Alt+Tab back gives its name once."""
+    for keys, name in ((["Down", "alt+Tab"], "Cobra"), (["Up", "alt+Tab"], NAME)):
+        listening.mark()
+        run.key(*keys)
+        check(e2e.wait_for(lambda: e2e.xdotool("getwindowfocus")[1] != run.window),
+              "Alt+Tab never left the program")
+        said = listening.settled()
+        check(said is not None and not any(name in text for text in listening.texts(PROGRAM)),
+              f"leaving, the program said {listening.texts(PROGRAM)}")
+        listening.mark()
+        run.key("alt+Tab")
+        check(e2e.wait_for(lambda: e2e.xdotool("getwindowfocus")[1] == run.window),
+              "Alt+Tab never came back")
+        check(listening.heard(name), f"coming back, no {name!r}: {listening.texts()}")
+        said = listening.settled()
+        carrying = [text for text in said or [] if name in text]
+        check(len(carrying) == 1, f"coming back, {name!r} heard {len(carrying)} times: "
+                                  f"the program said {listening.texts(PROGRAM)}, "
+                                  f"Orca {listening.texts('Orca')}")
 
 
 def press(run, listening, keys, words):

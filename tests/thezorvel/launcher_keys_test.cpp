@@ -145,7 +145,8 @@ TEST_F(Keys, JawsFoundSilentLaterFallsBackToTheVoiceWhenThatIsKnown) {
 }
 
 // A reader that fails again while its loss is still the last news tells
-// nothing new: the next text of mode 3 finds it out and falls back.
+// nothing new: the next text of mode 3 finds it out and falls back. The
+// notice is heard whole, the text after it.
 TEST_F(Keys, JawsLostAgainWithoutNewsFallsBackAtTheNextText) {
     launcher.loadjaws();
     screenReader.become(ReaderState::Unavailable, "refused");
@@ -154,10 +155,13 @@ TEST_F(Keys, JawsLostAgainWithoutNewsFallsBackAtTheNextText) {
     launcher.speech.state().speechmode = kModeJaws;
     launcher.sayit("Racer");
     EXPECT_EQ(launcher.speech.state().speechmode, kModeSapi);
-    EXPECT_EQ(events(), (std::vector<std::string>{
-                            "0 caption \"The Zorvel\"",
-                            said("Jaws does not seem to be responding, Sapi on."), said("Racer")}))
+    EXPECT_EQ(events(),
+              (std::vector<std::string>{"0 caption \"The Zorvel\"",
+                                        said("Jaws does not seem to be responding, Sapi on."),
+                                        std::to_string(loop.now) + " voice speak \"Racer\" async"}))
         << "nothing goes to the silent reader";
+    launcher.sayit("Cobra");
+    EXPECT_EQ(events("speak"), std::vector<std::string>{said("Cobra")}) << "only that text waits";
     EXPECT_EQ(folder.read("progress2.ini"), " 0 \r\n 2 \r\n\r\n");
 }
 

@@ -137,6 +137,100 @@ TEST_F(Fades, FocusLossFadesOutAndTheReturnStartsAgain) {
                                                          "1500 screenreader nvda \"Alpha\""}));
 }
 
+// The program's own dialogs and boxes are no other application: the
+// preview plays on under them, and their closing is no return.
+TEST_F(Fades, TheProgramsOwnDialogsKeepThePlayerHere) {
+    loadThree();
+    launcher.speech.state().speechmode = kModeNvda;
+    window.ownDialog = true;
+    ticks(40);
+    window.ownDialog = false;
+    launcher.fader.windowActivated();
+    ticks(40);
+    EXPECT_TRUE(events().empty());
+    EXPECT_EQ(fade.appactive, 1);
+    EXPECT_TRUE(player(1).running);
+}
+
+// Leaving while a fade-in is under way, whether the window knows it yet or
+// not: its name would be said in another window's turn.
+TEST_F(Fades, LeavingMidFadeSaysNothingThere) {
+    loadThree();
+    for (const bool windowTold : {true, false}) {
+        launcher.fader.switchpreview(windowTold ? 2 : 3, 0);
+        ticks(5);
+        if (windowTold) {
+            window.active = false;
+        } else {
+            window.keyboardGone = true;  // and Qt has not said so yet
+        }
+        ticks(40);
+        EXPECT_TRUE(events("speak").empty()) << "told " << windowTold;
+        window.active = true;
+        window.keyboardGone = false;
+        launcher.fader.windowActivated();
+        ticks(40);
+        events();
+    }
+}
+
+struct ReturnCase {
+    int speechmode;
+    bool readerRuns;
+    std::vector<std::string> atOnce;  // as the window is activated
+    std::vector<std::string> later;   // part-way into the fade-in
+};
+
+// A running screen reader reads the title as the window is activated: in
+// the caption modes the name goes there then, and only there. Mode 3 has no
+// title, and the voice no reader: they say it part-way, as without one.
+// Back before the window ever learnt of the visit: the name held back is
+// said then.
+TEST_F(Fades, AQuickVisitElsewhereStillGivesTheName) {
+    loadThree();
+    launcher.fader.switchpreview(2, 0);
+    window.keyboardGone = true;
+    ticks(30);
+    EXPECT_TRUE(events("speak").empty());
+    window.keyboardGone = false;
+    ticks(1);
+    EXPECT_EQ(events("speak"), std::vector<std::string>{"1310 voice speak \"Beta\" async purge"});
+    ticks(40);
+    EXPECT_TRUE(events("speak").empty());
+}
+
+TEST_F(Fades, AReturnGivesTheNameOnceByTheRouteThatIsHeard) {
+    const ReturnCase cases[] = {
+        {kModeNvda, true, {"caption \"Alpha\"", "screenreader silence"}, {}},
+        {kModeWindowEyes, true, {"caption \"Alpha\"", "screenreader silence"}, {}},
+        {kModeNvda, false, {}, {"caption \"Alpha\"", "screenreader nvda \"Alpha\""}},
+        {kModeJaws, true, {}, {"screenreader jaws \"Alpha\""}},
+        {kModeSapi, true, {}, {"voice speak \"Alpha\" async purge"}},
+    };
+    const auto heard = [this] {
+        std::vector<std::string> lines;
+        for (const std::string& line : events()) {
+            const std::string event = line.substr(line.find(' ') + 1);
+            for (const char* kind : {"caption ", "screenreader ", "voice speak "})
+                if (event.rfind(kind, 0) == 0) lines.push_back(event);
+        }
+        return lines;
+    };
+    loadThree();
+    for (const ReturnCase& c : cases) {
+        launcher.speech.state().speechmode = c.speechmode;
+        readerPresence.setRunning(c.readerRuns);
+        window.active = false;
+        ticks(40);
+        events();
+        window.active = true;
+        launcher.fader.windowActivated();
+        EXPECT_EQ(heard(), c.atOnce) << "mode " << c.speechmode << ", reader " << c.readerRuns;
+        ticks(40);
+        EXPECT_EQ(heard(), c.later) << "mode " << c.speechmode << ", reader " << c.readerRuns;
+    }
+}
+
 TEST_F(Fades, AQuickReturnKeepsTheReopenedPreviewPlaying) {
     loadThree();
     window.active = false;

@@ -30,7 +30,8 @@
 
 namespace zorvel_test {
 
-// The window as the program sees it: caption (printed), active, minimised,
+// The window as the program sees it: caption (printed), active (or one of
+// the program's own dialogs), minimised,
 // and how often the program brought it back.
 class FakeWindow final : public platform::WindowServices {
   public:
@@ -40,7 +41,9 @@ class FakeWindow final : public platform::WindowServices {
         transcript_.event("caption " + platform::Transcript::quote(text));
     }
     std::string caption() const override { return caption_; }
-    bool isActive() const override { return active && !minimized; }
+    bool isActive() const override { return active && !minimized && !ownDialog; }
+    bool applicationActive() const override { return active && !minimized; }
+    bool holdsKeyboardNow() const override { return applicationActive() && !keyboardGone; }
     void minimize() override {
         minimized = true;
         if (onMinimize) onMinimize();
@@ -52,8 +55,10 @@ class FakeWindow final : public platform::WindowServices {
     }
     bool isMinimized() const override { return minimized; }
 
-    bool active = true;
+    bool active = true;  // false: another application is active
     bool minimized = false;
+    bool ownDialog = false;     // a dialog of the program's own is active
+    bool keyboardGone = false;  // elsewhere already, before the window is told
     int restores = 0;
     std::function<void()> onMinimize;
 

@@ -72,6 +72,8 @@ void Launcher::sayit(const std::string& text) {
         log.add("The screen reader does not answer.");
         jawsNotResponding();
         saveprogress();
+        // The text waits for the notice, which says why its voice changed.
+        speech.followNext();
     }
     speech.sayit(text);
 }

@@ -52,6 +52,7 @@ void PreviewFader::switchpreview(int target, int slide) {
     fade_.fadeinchannel = fade_.channel;
     fade_.fadeinlevel = 0;
     fade_.fadeinwithoutname = false;
+    nameOwed_ = false;
     if (slide != 0) {
         fade_.pannow[fade_.channel] = slide == -1 ? -kSlideOffset : kSlideOffset;
         fade_.pantarget[fade_.channel] = 0;
@@ -65,6 +66,7 @@ void PreviewFader::fadeInSelected(bool sayName) {
     fade_.fadeinchannel = fade_.channel;
     fade_.fadeinlevel = 0;
     fade_.fadeinwithoutname = !sayName;
+    nameOwed_ = false;
     fade_.fadeoutchannel = kNoChannel;
     fade_.fadeoutlevel = 0;
     fade_.pannow = {};
@@ -76,6 +78,7 @@ void PreviewFader::Timer1_Timer() {
     bool endTick = false;
     handleFocus(endTick);
     if (endTick) return;
+    sayOwedName();
     if (s_.store.entry(s_.store.selected).playonce == 0) s_.previews.mp3loopcheck(fade_.channel);
     if (fade_.fading != 0) stepFades();
 }
@@ -89,9 +92,13 @@ void PreviewFader::handleFocus(bool& endTick) {
     }
     // Until the window has first been activated, it is not "elsewhere".
     if (!windowShown_) return;
-    const bool active = s_.window.isActive();
+    // The program's own dialogs and boxes keep the player here.
+    const bool active = s_.window.applicationActive();
     if (!active && fade_.appactive == 1) {
         fadeOutCurrent(kFullLevel);
+        // The player is in another window now: a name due part-way into a
+        // fade-in would be said in its turn.
+        fade_.fadeinwithoutname = true;
         fade_.appactive = 0;
         const int mode = s_.speech.state().speechmode;
         if (mode == kModeNvda || mode == kModeWindowEyes) s_.window.setCaption(kRestingCaption);
@@ -111,6 +118,34 @@ void PreviewFader::handleFocus(bool& endTick) {
     }
 }
 
+void PreviewFader::windowActivated() {
+    const bool first = !std::exchange(windowShown_, true);
+    if (!s_.speech.readerReadsCaption()) return;
+    if (first) {
+        // The start's first fade-in has its name still to say: the reader
+        // reads it in the title, after what is there already.
+        if (s_.editorShown() || fade_.fadeinchannel == kNoChannel || fade_.fadeinwithoutname ||
+            fade_.fadeinlevel >= kNameLevel)
+            return;
+        const Entry selected = s_.store.entry(s_.store.selected);
+        if (selected.name.empty() || selected.readname != 1) return;
+        fade_.fadeinwithoutname = true;
+        const platform::FocusReturn back = s_.speech.focusReturns();
+        s_.speech.sayit(s_.speech.joinedWithTitle(selected.name));
+        return;
+    }
+    if (fade_.appactive == 1 || s_.window.isMinimized() || s_.editorShown()) return;
+    const platform::FocusReturn back = s_.speech.focusReturns();
+    saySelectedName();
+    returnWithoutName();
+}
+
+void PreviewFader::editorClosed(bool sayName) {
+    fadeInSelected(sayName);
+    // This fade-in is the window's return, also after a visit elsewhere.
+    if (s_.window.applicationActive() && !s_.window.isMinimized()) fade_.appactive = 1;
+}
+
 void PreviewFader::stepFades() {
     bool done = true;
     done = stepFadeIn() && done;
@@ -124,8 +159,31 @@ bool PreviewFader::stepFadeIn() {
     if (fade_.fadeinchannel == kNoChannel || fade_.fadeinlevel >= kFullLevel) return true;
     fade_.fadeinlevel = std::min(fade_.fadeinlevel + kFadeStep, kFullLevel);
     s_.previews.setVolume(fade_.fadeinchannel, previewVolume(fade_.fadeinlevel));
-    if (fade_.fadeinlevel == kNameLevel && !fade_.fadeinwithoutname) saySelectedName();
+    if (fade_.fadeinlevel == kNameLevel && !fade_.fadeinwithoutname) {
+        nameOwed_ = !playerHere();
+        if (!nameOwed_) saySelectedName();
+    }
     return fade_.fadeinlevel >= kFullLevel;
+}
+
+// The player may have gone to another window since the fade began, before
+// the window is told: the name would be said in that window's turn. Until
+// the window's first activation it is the program's turn all the same.
+bool PreviewFader::playerHere() const {
+    return !windowShown_ || s_.window.holdsKeyboardNow();
+}
+
+// A player back before the window learnt they had left (it never does
+// then) hears the name held back for them; one who stays away is owed
+// nothing, the return says it.
+void PreviewFader::sayOwedName() {
+    if (!nameOwed_) return;
+    if (fade_.appactive == 0) {
+        nameOwed_ = false;
+    } else if (s_.window.holdsKeyboardNow()) {
+        nameOwed_ = false;
+        saySelectedName();
+    }
 }
 
 void PreviewFader::saySelectedName() {

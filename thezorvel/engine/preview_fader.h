@@ -80,9 +80,17 @@ class PreviewFader {
     // The next return of the preview to the active window leaves its name
     // unspoken: the player has just heard something else there.
     void returnWithoutName() { fade_.returnwithoutname = true; }
-    // The window has been shown and activated once: from now on a window
-    // that is not active means the user went elsewhere.
+    // The window is activated. From its first activation on, a program that
+    // is not active means the player went elsewhere. A running screen reader
+    // reads the title as the window is activated (in the caption modes): the
+    // name the preview would say part-way goes there first, and only there,
+    // at the start (after the greeting) and on the player's return.
+    void windowActivated();
+    // Counts the window as activated once, without the reader's part.
     void setWindowShown() { windowShown_ = true; }
+    // The editor has closed: the selected preview fades in, its name said
+    // part-way unless `sayName` is false; that is the return to the window.
+    void editorClosed(bool sayName);
 
     // The 10 ms tick.
     void Timer1_Timer();
@@ -91,6 +99,8 @@ class PreviewFader {
     // A fade-out that another fade takes the place of goes on as the trail.
     void trailAbandonedFadeOut();
     void handleFocus(bool& endTick);
+    bool playerHere() const;
+    void sayOwedName();
     void stepFades();
     bool stepFadeIn();
     bool stepFadeOut();
@@ -102,6 +112,8 @@ class PreviewFader {
     Services s_;
     FadeState fade_;
     bool windowShown_ = false;
+    // The fade-in's name was due while the keyboard was elsewhere.
+    bool nameOwed_ = false;
 };
 
 }  // namespace thezorvel

@@ -87,10 +87,12 @@ void SpeechOutput::attempt(const std::function<void()>& step) {
 
 void SpeechOutput::sayit(const std::string& text) {
     const bool firstOfKey = std::exchange(keyTextDue_, false);
+    const bool follows = std::exchange(followDue_, false);
+    unreadTitle_.clear();
     attempt([&] { s_.canvas.showLines(sayitLines(text, s_.canvas.drawingWidth())); });
     switch (state_.speechmode) {
         case kModeSapi:
-            attempt([&] { speakByVoice(text); });
+            attempt([&] { speakByVoice(text, follows); });
             s_.scheduler.doEvents();
             break;
         case kModeNvda:
@@ -112,14 +114,37 @@ void SpeechOutput::sayQuestion(const std::string& question) {
     if (state_.speechmode == kModeSapi || !s_.readerPresence.running()) sayit(question);
 }
 
+void SpeechOutput::leaveToTitle(const std::string& text) {
+    if (!readerReadsCaption()) {
+        sayit(text);
+        return;
+    }
+    {
+        const platform::FocusReturn back = focusReturns();
+        sayit(text);
+    }
+    unreadTitle_ = text;
+}
+
+std::string SpeechOutput::joinedWithTitle(const std::string& text) const {
+    return unreadTitle_.empty() ? text : unreadTitle_ + ". " + text;
+}
+
+void SpeechOutput::restCaption() {
+    const int mode = state_.speechmode;
+    if (mode == kModeNvda || mode == kModeWindowEyes)
+        attempt([&] { s_.window.setCaption(kRestingCaption); });
+}
+
 bool SpeechOutput::readerReadsCaption() const {
     const int mode = state_.speechmode;
     return (mode == kModeNvda || mode == kModeWindowEyes) && s_.readerPresence.running();
 }
 
-void SpeechOutput::speakByVoice(const std::string& text) {
+void SpeechOutput::speakByVoice(const std::string& text, bool follows) {
     if (state_.sapiready == 1 && state_.voice) {
-        state_.voice->speak(text, platform::SpeakAsync | platform::SpeakPurgeBeforeSpeak);
+        state_.voice->speak(text, follows ? platform::SpeakAsync
+                                          : platform::SpeakAsync | platform::SpeakPurgeBeforeSpeak);
     } else {
         s_.window.setCaption(text);
     }
@@ -159,7 +184,7 @@ void SpeechOutput::typeReadTitleKey() {
 // The texts of one key follow each other, and the first of the next key cuts
 // them short, as a screen reader silences itself at every key.
 void SpeechOutput::speakByJaws(const std::string& text, bool firstOfKey) {
-    if (!jawsMayAnswer()) throw std::runtime_error("the JAWS screen reader is not running");
+    if (!jawsMayAnswer()) throw std::runtime_error("speech-dispatcher does not answer");
     s_.screenReader.say("jaws", text, firstOfKey);
 }
 

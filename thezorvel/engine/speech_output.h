@@ -101,6 +101,19 @@ class SpeechOutput {
     // Whether a running screen reader reads the caption as the window takes
     // the focus, a caption mode being on.
     bool readerReadsCaption() const;
+    // A text left to the title alone while a screen reader reads it (the
+    // greeting, before the window is first activated); said as usual
+    // otherwise.
+    void leaveToTitle(const std::string& text);
+    // `text` after the title left unread, when one is, for the title the
+    // reader reads at the window's first activation.
+    std::string joinedWithTitle(const std::string& text) const;
+    // In the caption modes, the caption goes back to its resting text, so a
+    // screen reader reading the title later never hears an old outcome.
+    void restCaption();
+    // The next text of the built-in voice follows the one being said rather
+    // than cutting it short: a notice is heard whole before what follows it.
+    void followNext() { followDue_ = true; }
     // A key went down: the next text is its first, which cuts the program's
     // earlier speech short in mode 3 too, where texts otherwise follow each
     // other.
@@ -113,7 +126,7 @@ class SpeechOutput {
 
   private:
     void attempt(const std::function<void()>& step);
-    void speakByVoice(const std::string& text);
+    void speakByVoice(const std::string& text, bool follows);
     void showInCaption(const std::string& text, const char* engine);
     void typeReadTitleKey();
     void speakByJaws(const std::string& text, bool firstOfKey);
@@ -122,6 +135,8 @@ class SpeechOutput {
     SpeechState state_;
     bool focusReturning_ = false;
     bool keyTextDue_ = false;
+    bool followDue_ = false;
+    std::string unreadTitle_;
 };
 
 }  // namespace thezorvel

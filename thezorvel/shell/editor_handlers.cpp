@@ -131,7 +131,7 @@ void EditorHandlers::hideframe() {
     }
     window_.setFocus();
     focusMoved();
-    z_.fader.fadeInSelected(!nameInTitle);
+    z_.fader.editorClosed(!nameInTitle);
 }
 
 // --- focus ---
@@ -286,6 +286,7 @@ void EditorHandlers::keyToFocusedControl(int KeyCode, int Shift, bool press) {
 // --- the controls' handlers ---
 
 void EditorHandlers::browse(QLineEdit* box, const char* filter, const char* title) {
+    z_.speech.restCaption();
     const std::optional<std::string> file = z_.services().dialogs.openFile(filter, title);
     if (file && !file->empty()) EntryEditor::setText(box, *file);
 }
@@ -302,7 +303,12 @@ void EditorHandlers::Command3_Click() {
     browse(f_.Text5, kWavFilter, kWavTitle);
 }
 
+// A screen reader reads the title as the box closes: it holds the box's own
+// outcome ("Canceled.") or the resting caption, never an earlier outcome. A
+// shelf taken says nothing; the reader then reads the shelf's label, where
+// the focus returns.
 void EditorHandlers::Command5_Click() {
+    z_.speech.restCaption();
     z_.speech.sayQuestion(kShelfPrompt);
     const std::string answer = z_.services().dialogs.inputBox(
         kShelfPrompt, "Set shelf", platform::numberText(z_.store.curshelf));

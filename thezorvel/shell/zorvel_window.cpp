@@ -44,7 +44,13 @@ void ZorvelWindow::Form_Load() {
     openSoundDevice();
     fillSoundSlots();
     launcher_.loadprogress();
-    launcher_.sayit("The Zorvel (version " + version + ") by Brelin");
+    // A running screen reader reads the title as the window is first
+    // activated: the greeting is left to that reading.
+    if (launcher_.speech.readerReadsCaption()) {
+        launcher_.speech.leaveToTitle("The Zorvel (version " + version + ") by Brelin");
+    } else {
+        launcher_.sayit("The Zorvel (version " + version + ") by Brelin");
+    }
     launcher_.hold(1);
     const std::string commandLine = p_.process.commandLine();
     launcher_.store.curshelf = kFirstShelf;
@@ -98,7 +104,7 @@ void ZorvelWindow::Form_Activate() {
     const QSize frame = frameGeometry().size() - size();
     resize(kWindowWidthTwips / platform::kTwipsPerPixel - frame.width(),
            kWindowHeightTwips / platform::kTwipsPerPixel - frame.height());
-    launcher_.fader.setWindowShown();
+    launcher_.fader.windowActivated();
 }
 
 void ZorvelWindow::showLines(const std::vector<DrawnLine>& lines) {

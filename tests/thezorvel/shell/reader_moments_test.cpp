@@ -1,6 +1,7 @@
 // What TheZorvel leaves to a running screen reader (the set-shelf box's
-// question, and the texts of the moment the window takes the focus back
-// from the box or from the editor), and how its screen-reader speech of
+// question, the greeting and first name of the start, and the texts of the
+// moment the window takes the focus back from the box or from the editor),
+// what the title holds then, and how its screen-reader speech of
 // mode 3 meets quick keys: each key's first text cuts the earlier speech
 // short, its later texts follow.
 #include "platform/qt_app.h"
@@ -60,10 +61,12 @@ TEST_F(Moments, TheSetShelfBoxIsAskedAndLeftByTheRouteThatIsHeard) {
     const ShelfCase cases[] = {
         {kModeNvda,
          false,
-         {std::string("caption ") + kShelfQuestion,
+         {"caption \"The Zorvel\"", std::string("caption ") + kShelfQuestion,
           std::string("screenreader nvda ") + kShelfQuestion, box, "caption \"Canceled.\"",
           "screenreader nvda \"Canceled.\""}},
-        {kModeNvda, true, {box, "caption \"Canceled.\"", "screenreader silence"}},
+        {kModeNvda,
+         true,
+         {"caption \"The Zorvel\"", box, "caption \"Canceled.\"", "screenreader silence"}},
         // Mode 3 speaks through the reader's speech alone, never the title.
         {kModeJaws,
          false,
@@ -83,6 +86,81 @@ TEST_F(Moments, TheSetShelfBoxIsAskedAndLeftByTheRouteThatIsHeard) {
         zorvel->editor().Command5->click();
         EXPECT_EQ(heard(), c.heard) << "mode " << c.speechmode << ", reader " << c.readerRuns;
     }
+}
+
+// A box answered with a shelf says nothing, and the title the reader reads
+// as it closes holds no earlier outcome; nor does it after a file dialog.
+TEST_F(Moments, TheTitleAfterABoxNeverHoldsAnEarlierOutcome) {
+    start(kModeNvda, true);
+    press(kSpace, CtrlKey);
+    dialogs.answerCancel();
+    zorvel->editor().Command5->click();
+    ASSERT_EQ(window.caption(), "Canceled.");
+    dialogs.answer("2");
+    zorvel->editor().Command5->click();
+    EXPECT_EQ(window.caption(), "The Zorvel");
+    dialogs.answerCancel();
+    zorvel->editor().Command5->click();
+    dialogs.answerCancel();
+    zorvel->editor().Command1->click();
+    EXPECT_EQ(window.caption(), "The Zorvel");
+}
+
+struct StartCase {
+    int speechmode;
+    bool readerRuns;
+    std::vector<std::string> atLoad;
+    std::vector<std::string> atActivation;
+    std::vector<std::string> later;
+};
+
+// The window's first activation is read by a running screen reader: the
+// greeting, and then the first entry's name, go into that one reading of
+// the title. Without a reader, or in mode 3, both are said as they come.
+TEST_F(Moments, TheStartGivesTheGreetingThenTheFirstNameOnce) {
+    const std::string greeting = "\"The Zorvel (version 0.2b) by Brelin\"";
+    const StartCase cases[] = {
+        {kModeNvda,
+         true,
+         {"caption " + greeting, "screenreader silence"},
+         {"caption \"The Zorvel (version 0.2b) by Brelin. Alpha\"", "screenreader silence"},
+         {}},
+        {kModeNvda,
+         false,
+         {"caption " + greeting, "screenreader nvda " + greeting},
+         {},
+         {"caption \"Alpha\"", "screenreader nvda \"Alpha\""}},
+        {kModeJaws, true, {"screenreader jaws " + greeting}, {}, {"screenreader jaws \"Alpha\""}},
+    };
+    for (const StartCase& c : cases) {
+        folder.write("progress2.ini", " " + std::to_string(c.speechmode) + " \r\n 2 \r\n\r\n");
+        readerPresence.setRunning(c.readerRuns);
+        events();
+        zorvel = std::make_unique<ZorvelWindow>(platform);
+        heard();
+        zorvel->deliverLoad();
+        EXPECT_EQ(heard(), c.atLoad) << "mode " << c.speechmode << ", reader " << c.readerRuns;
+        zorvel->deliverActivate();
+        EXPECT_EQ(heard(), c.atActivation)
+            << "mode " << c.speechmode << ", reader " << c.readerRuns;
+        wait(500);
+        EXPECT_EQ(heard(), c.later) << "mode " << c.speechmode << ", reader " << c.readerRuns;
+    }
+}
+
+// Away in another application with the editor up, and back: closing the
+// editor is the return, and gives the name once.
+TEST_F(Moments, ClosingTheEditorAfterAVisitElsewhereGivesTheNameOnce) {
+    start(kModeNvda, true);
+    press(kSpace, CtrlKey);
+    window.active = false;
+    wait(500);
+    window.active = true;
+    zorvel->deliverActivate();
+    heard();
+    press(kEscape);
+    wait(500);
+    EXPECT_EQ(heard(), (std::vector<std::string>{"caption \"Alpha\"", "screenreader silence"}));
 }
 
 // Escape gives the window the focus, and a running reader reads its title:
