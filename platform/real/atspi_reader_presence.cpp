@@ -75,6 +75,19 @@ bool socketAddress(const char* address) {
     return plain && g_dbus_is_supported_address(address, nullptr);
 }
 
+gboolean allowMechanism(GDBusAuthObserver*, const gchar* mechanism, gpointer) {
+    return g_strcmp0(mechanism, "EXTERNAL") == 0 || g_strcmp0(mechanism, "ANONYMOUS") == 0;
+}
+
+// The socket's own credentials, or none. A bus offering only
+// DBUS_COOKIE_SHA1 would have the client read a keyring file in the home
+// folder, and a FIFO there would block the connection for ever.
+GDBusAuthObserver* socketAuthentication() {
+    GDBusAuthObserver* observer = g_dbus_auth_observer_new();
+    g_signal_connect(observer, "allow-mechanism", G_CALLBACK(allowMechanism), nullptr);
+    return observer;
+}
+
 }  // namespace
 
 // Lives on the worker thread from its start to its end; the program's thread
@@ -85,9 +98,11 @@ struct AtspiReaderPresence::Watch {
           context(g_main_context_new()),
           loop(g_main_loop_new(context, FALSE)),
           cancellable(g_cancellable_new()),
+          authentication(socketAuthentication()),
           linkCancellable(g_cancellable_new()) {}
     ~Watch() {
         g_object_unref(linkCancellable);
+        g_object_unref(authentication);
         g_object_unref(cancellable);
         g_main_loop_unref(loop);
         g_main_context_unref(context);
@@ -121,6 +136,7 @@ struct AtspiReaderPresence::Watch {
     GMainContext* const context;
     GMainLoop* const loop;
     GCancellable* const cancellable;  // every call, until the watch stops
+    GDBusAuthObserver* const authentication;
     // Calls and signals whose callbacks have not come yet: each holds a
     // connection, so a stop waits for them before the thread ends.
     int pending = 0;
@@ -369,7 +385,8 @@ void Watch::addressAnswered(GVariant* reply) {
     if (!switchOn.load() || !busAddress || !socketAddress(busAddress) || link || joining) return;
     joining = true;
     ++pending;
-    g_dbus_connection_new_for_address(busAddress, kClientFlags, nullptr, linkCancellable, onLinked,
+    g_dbus_connection_new_for_address(busAddress, kClientFlags, authentication, linkCancellable,
+                                      onLinked,
                                       new Join{this, G_CANCELLABLE(g_object_ref(linkCancellable))});
 }
 
@@ -453,8 +470,8 @@ void Watch::run() {
     g_main_context_push_thread_default(context);
     if (socketAddress(address.c_str())) {
         ++pending;
-        g_dbus_connection_new_for_address(address.c_str(), kClientFlags, nullptr, cancellable,
-                                          onSessionConnected, this);
+        g_dbus_connection_new_for_address(address.c_str(), kClientFlags, authentication,
+                                          cancellable, onSessionConnected, this);
         g_main_loop_run(loop);
     }
     g_cancellable_cancel(cancellable);

@@ -427,10 +427,12 @@ TEST(ReaderPresenceFlood, OneReadInFlightWhateverTheSignals) {
 
 // A bus that greets a client, agrees to its authentication and then never
 // answers its first call: a connection stays "being made" for as long as the
-// client waits.
+// client waits. Or one that offers only the cookie mechanism, whose client
+// would read a keyring file.
 class MuteBus {
   public:
-    explicit MuteBus(const std::string& path) : address_("unix:path=" + path) {
+    explicit MuteBus(const std::string& path, bool cookieOnly = false)
+        : address_("unix:path=" + path), cookieOnly_(cookieOnly) {
         listener_ = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
         sockaddr_un where{};
         where.sun_family = AF_UNIX;
@@ -451,6 +453,8 @@ class MuteBus {
         close(wake_[1]);
     }
     const std::string& address() const { return address_; }
+    std::atomic<bool> cookieTried{false};
+    std::atomic<int> hangUps{0};
 
   private:
     void serve() {
@@ -467,23 +471,31 @@ class MuteBus {
     }
     // Agrees to every line of the authentication; what follows is ignored.
     // A client gone is closed, so its socket is not counted as the client's.
-    static void answerAuth(pollfd& client) {
+    void answerAuth(pollfd& client) {
         char buffer[4096];
         const ssize_t got = read(client.fd, buffer, sizeof buffer);
         if (got <= 0) {
             close(client.fd);
             client.fd = -1;
+            ++hangUps;
             return;
         }
         const std::string lines(buffer, static_cast<std::size_t>(got));
         std::string reply;
-        if (lines.find("AUTH") != std::string::npos)
+        if (cookieOnly_ && lines.find("AUTH DBUS_COOKIE_SHA1") != std::string::npos) {
+            cookieTried = true;
+            reply += "DATA 637478203120616263646566\r\n";  // "ctx 1 abcdef"
+        } else if (cookieOnly_ && lines.find("AUTH") != std::string::npos) {
+            reply += "REJECTED DBUS_COOKIE_SHA1\r\n";
+        } else if (lines.find("AUTH") != std::string::npos) {
             reply += "OK 0123456789abcdef0123456789abcdef\r\n";
+        }
         if (lines.find("NEGOTIATE_UNIX_FD") != std::string::npos) reply += "AGREE_UNIX_FD\r\n";
         if (!reply.empty()) (void)!write(client.fd, reply.data(), reply.size());
     }
 
     std::string address_;
+    bool cookieOnly_;
     int listener_ = -1;
     int wake_[2] = {-1, -1};
     std::vector<pollfd> fds_;  // the wake pipe, the listener, then clients
@@ -526,6 +538,18 @@ TEST(ReaderPresenceStop, PromptAndLeavesNoSocketWhileStillConnecting) {
         }
         EXPECT_TRUE(eventually([&] { return openSockets() == before; }, 2000))
             << address << ": " << openSockets() - before << " sockets left open";
+    }
+}
+
+// The keyring file could be a FIFO, whose open() blocks for ever.
+TEST(ReaderPresenceAuthentication, NeverReadsAKeyringFile) {
+    TempDir folder;
+    MuteBus cookieOnly(folder.file("cookie"), true);
+    {
+        AtspiReaderPresence presence(cookieOnly.address());
+        EXPECT_TRUE(eventually([&] { return cookieOnly.hangUps == 1 || cookieOnly.cookieTried; }));
+        EXPECT_FALSE(cookieOnly.cookieTried);
+        EXPECT_FALSE(presence.running());
     }
 }
 
