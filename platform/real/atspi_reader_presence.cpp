@@ -128,6 +128,7 @@ struct AtspiReaderPresence::Watch {
     void dropLink();
 
     void closeAndRelease(GDBusConnection*& connection, std::vector<guint>& subscriptions);
+    void closeAndRelease(GDBusConnection*& connection);
     void drain();
 
     const std::string address;
@@ -267,8 +268,7 @@ void onSessionConnected(GObject*, GAsyncResult* result, gpointer data) {
         return;
     }
     if (g_cancellable_is_cancelled(watch->cancellable)) {
-        g_dbus_connection_close(connection, nullptr, nullptr, nullptr);
-        g_object_unref(connection);
+        watch->closeAndRelease(connection);
         return;
     }
     watch->sessionConnected(connection);
@@ -290,8 +290,7 @@ void onLinked(GObject*, GAsyncResult* result, gpointer data) {
     delete join;
     if (!dropped) watch->joining = false;
     if (connection && dropped) {
-        g_dbus_connection_close(connection, nullptr, nullptr, nullptr);
-        g_object_unref(connection);
+        watch->closeAndRelease(connection);
     } else if (connection) {
         watch->linked(connection);
     }
@@ -444,6 +443,10 @@ void Watch::dropLink() {
 void Watch::closeAndRelease(GDBusConnection*& connection, std::vector<guint>& subscriptions) {
     for (guint id : subscriptions) g_dbus_connection_signal_unsubscribe(connection, id);
     subscriptions.clear();
+    closeAndRelease(connection);
+}
+
+void Watch::closeAndRelease(GDBusConnection*& connection) {
     // Closed at once, whoever still holds the connection: its socket goes.
     ++pending;
     g_dbus_connection_close(connection, nullptr, onClosed, this);
