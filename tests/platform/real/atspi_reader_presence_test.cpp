@@ -160,20 +160,25 @@ class SessionBus : public ::testing::Test {
     // An assistive client on the accessibility bus, registered with its
     // registry for `event` (which starts the registry, as a client does).
     void registerListener(const char* event) {
+        GVariant* reply =
+            call(accessibilityBus(), kRegistry, kRegistryObject, kRegistry, "RegisterEvent",
+                 g_variant_new("(s@ass)", event, g_variant_new_strv(nullptr, 0), ""), nullptr,
+                 G_DBUS_CALL_FLAGS_NONE);
+        if (reply) g_variant_unref(reply);
+    }
+
+    // The client's connection to the accessibility bus (made as needed).
+    GDBusConnection* accessibilityBus() {
         if (!listener_) {
             GVariant* reply = call(client_, "org.a11y.Bus", "/org/a11y/bus", "org.a11y.Bus",
                                    "GetAddress", nullptr, "(s)");
-            ASSERT_NE(reply, nullptr);
+            if (!reply) return nullptr;
             const gchar* address = nullptr;
             g_variant_get(reply, "(&s)", &address);
             listener_ = connect(address);
             g_variant_unref(reply);
-            ASSERT_NE(listener_, nullptr);
         }
-        GVariant* reply = call(listener_, kRegistry, kRegistryObject, kRegistry, "RegisterEvent",
-                               g_variant_new("(s@ass)", event, g_variant_new_strv(nullptr, 0), ""),
-                               nullptr, G_DBUS_CALL_FLAGS_NONE);
-        if (reply) g_variant_unref(reply);
+        return listener_;
     }
 
     // The client goes: the registry forgets its listeners with its name.
@@ -244,6 +249,7 @@ TEST_F(SessionBus, TheSwitchAloneIsNoReaderNorIsAListenerForOtherEvents) {
     auto service = startService(true);
     AtspiReaderPresence presence(bus_->address);
     EXPECT_TRUE(holds([&] { return !presence.running(); }, 500));
+    EXPECT_FALSE(nameHasOwner(accessibilityBus(), kRegistry)) << "asking started the registry";
     registerListener("window:activate");
     registerListener("object:state-changed:selected");
     EXPECT_TRUE(holds([&] { return !presence.running(); }, 500));
