@@ -6,7 +6,6 @@
 #include <atomic>
 #include <cctype>
 #include <cstdlib>
-#include <cstring>
 #include <vector>
 
 namespace platform {
@@ -161,7 +160,7 @@ namespace {
 
 using Watch = AtspiReaderPresence::Watch;
 
-// A cancelled call's error, or a call to a connection dropped meanwhile.
+// A call cancelled by a stop, or by its link being dropped.
 bool cancelled(GError* error) {
     return error && g_error_matches(error, G_IO_ERROR, G_IO_ERROR_CANCELLED);
 }
@@ -455,7 +454,8 @@ void Watch::closeAndRelease(GDBusConnection*& connection) {
 }
 
 // After a stop: every cancelled call hands its connection back, within a
-// bound, so no socket outlives the watch.
+// bound, so no socket outlives the watch. A callback still out after it
+// never runs: nothing iterates this context again.
 void Watch::drain() {
     bool over = false;
     GSource* deadline = g_timeout_source_new(kDrainMs);
