@@ -336,7 +336,8 @@ def accessibility_bus():
 
 def switch_screen_reader(on):
     """Sets the accessibility bus's ScreenReaderEnabled, as a desktop's
-    screen-reader switch does: programs learn from it that one runs."""
+    screen-reader switch does. The programs count a screen reader as running
+    only while it is on and a client (Orca) listens for focus moves."""
     value = "true" if on else "false"
     done = subprocess.run(["dbus-send", "--session", "--print-reply", "--dest=org.a11y.Bus",
                            "/org/a11y/bus", "org.freedesktop.DBus.Properties.Set",

@@ -3,8 +3,9 @@
 switched on under a window manager, the moment the window takes the focus
 back from the time-travel, save and load boxes is heard once: Orca reads the
 window's title, which holds Velloq's answer, and Velloq says nothing more.
-With no screen reader running, nothing reads the boxes: the load box's
-question then reaches speech-dispatcher from Velloq itself.
+With no screen reader running, nothing reads the boxes, even with the
+desktop's screen-reader switch on: the load box's question then reaches
+speech-dispatcher from Velloq itself.
 
 Skipped (exit 77) when Orca cannot start on this machine."""
 
@@ -46,6 +47,7 @@ def start(folder, speechd):
 
 def without_screen_reader(folder):
     with a11y.accessibility_bus(), a11y.PrivateSpeechd() as speechd:
+        a11y.switch_screen_reader(True)  # on, as a desktop leaves it when its reader crashed
         listening = a11y.Listening(speechd, PROGRAM)
         with start(folder, speechd) as run:
             run.wait_for_window()
