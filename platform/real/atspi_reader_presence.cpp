@@ -6,6 +6,9 @@
 #include <atomic>
 #include <cctype>
 #include <cstdlib>
+#include <functional>
+#include <mutex>
+#include <utility>
 #include <vector>
 
 namespace platform {
@@ -129,6 +132,8 @@ struct AtspiReaderPresence::Watch {
     void closeAndRelease(GDBusConnection*& connection, std::vector<guint>& subscriptions);
     void closeAndRelease(GDBusConnection*& connection);
     void drain();
+    // The first answer is in: whoever waits for it hears so.
+    void settle();
 
     const std::string address;
     std::atomic<bool> switchOn{false};
@@ -154,6 +159,11 @@ struct AtspiReaderPresence::Watch {
     gulong closedHandler = 0;
     bool joining = false;
     MergedRead listenersRead;
+
+    // Shared with the program's thread.
+    std::mutex settledMutex;
+    bool settled = false;
+    std::function<void()> onSettled;
 };
 
 namespace {
@@ -263,6 +273,7 @@ void onSessionConnected(GObject*, GAsyncResult* result, gpointer data) {
     GDBusConnection* connection = g_dbus_connection_new_for_address_finish(result, nullptr);
     if (!connection) {
         // No bus: nothing will ever answer.
+        watch->settle();
         g_main_loop_quit(watch->loop);
         return;
     }
@@ -292,6 +303,8 @@ void onLinked(GObject*, GAsyncResult* result, gpointer data) {
         watch->closeAndRelease(connection);
     } else if (connection) {
         watch->linked(connection);
+    } else if (!dropped) {
+        watch->settle();  // the accessibility bus cannot be joined: none reads
     }
     // A join dropped while the switch came on again: join once more.
     if (dropped) watch->joinAccessibilityBus();
@@ -354,7 +367,11 @@ void Watch::switchAnswered(GVariant* reply) {
 
 void Watch::switchHeard(bool on) {
     switchOn.store(on);
-    if (on) joinAccessibilityBus();
+    if (on) {
+        joinAccessibilityBus();
+    } else {
+        settle();
+    }
 }
 
 void Watch::serviceMoved(bool there) {
@@ -380,7 +397,10 @@ void Watch::addressAnswered(GVariant* reply) {
     const gchar* busAddress = nullptr;
     if (reply) g_variant_get(reply, "(&s)", &busAddress);
     // The switch went off meanwhile, or the bus is nowhere to be had.
-    if (!switchOn.load() || !busAddress || !socketAddress(busAddress) || link || joining) return;
+    if (!switchOn.load() || !busAddress || !socketAddress(busAddress) || link || joining) {
+        if (!link && !joining) settle();
+        return;
+    }
     joining = true;
     ++pending;
     g_dbus_connection_new_for_address(busAddress, kClientFlags, authentication, linkCancellable,
@@ -424,6 +444,7 @@ void Watch::listenersAnswered(GVariant* reply) {
         g_variant_iter_free(listeners);
     }
     listening.store(heard);
+    settle();
 }
 
 void Watch::dropLink() {
@@ -469,6 +490,12 @@ void Watch::drain() {
     }
 }
 
+void Watch::settle() {
+    const std::lock_guard<std::mutex> lock(settledMutex);
+    if (std::exchange(settled, true) || !onSettled) return;
+    onSettled();
+}
+
 void Watch::run() {
     g_main_context_push_thread_default(context);
     if (socketAddress(address.c_str())) {
@@ -477,6 +504,7 @@ void Watch::run() {
                                           cancellable, onSessionConnected, this);
         g_main_loop_run(loop);
     }
+    settle();  // stopped, or no bus to ask: the answer is "none"
     g_cancellable_cancel(cancellable);
     if (session) {
         g_signal_handler_disconnect(session, sessionClosedHandler);
@@ -503,6 +531,12 @@ AtspiReaderPresence::AtspiReaderPresence(const std::string& busAddress)
 
 bool AtspiReaderPresence::running() const {
     return watch_->switchOn.load() && watch_->listening.load();
+}
+
+void AtspiReaderPresence::whenSettled(std::function<void()> handler) {
+    const std::lock_guard<std::mutex> lock(watch_->settledMutex);
+    watch_->onSettled = std::move(handler);
+    if (watch_->settled && watch_->onSettled) watch_->onSettled();
 }
 
 AtspiReaderPresence::~AtspiReaderPresence() {

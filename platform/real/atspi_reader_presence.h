@@ -41,6 +41,7 @@ class AtspiReaderPresence final : public ReaderPresence {
     AtspiReaderPresence& operator=(const AtspiReaderPresence&) = delete;
 
     bool running() const override;
+    void whenSettled(std::function<void()> handler) override;
 
     // The worker's side (the .cpp's own).
     struct Watch;

@@ -1,6 +1,8 @@
 #include "platform/real/run_program.h"
 
 #include <QApplication>
+#include <QEventLoop>
+#include <QTimer>
 #include <chrono>
 #include <exception>
 #include <iostream>
@@ -53,7 +55,26 @@ struct RealServices {
                       dialogs,   pointer, process, window,       random, readerPresence};
 };
 
+// How long a start waits for the first word on whether a screen reader runs.
+// It comes within milliseconds from a desktop's own bus; one that is slow or
+// hostile delays the start by this much at most, and counts as "none runs".
+constexpr int kReaderPresenceWaitMs = 1000;
+
+// A program's first texts (its greeting) go where a screen reader will read
+// them only when it is known whether one runs, so the start waits for that,
+// in the event loop, before the program loads.
+void awaitReaderPresence(ReaderPresence& presence) {
+    QEventLoop waiting;
+    QTimer::singleShot(kReaderPresenceWaitMs, &waiting, &QEventLoop::quit);
+    presence.whenSettled([&waiting] {
+        QMetaObject::invokeMethod(&waiting, &QEventLoop::quit, Qt::QueuedConnection);
+    });
+    waiting.exec();
+    presence.whenSettled(nullptr);
+}
+
 int play(RealServices& services, const WindowFactory& createWindow) {
+    awaitReaderPresence(services.readerPresence);
     std::unique_ptr<ProgramWindow> window = createWindow(services.platform);
     services.window.attach(window.get());
     window->deliverLoad();

@@ -22,6 +22,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -63,6 +64,17 @@ bool holds(const std::function<bool()>& condition, int forMs) {
 
 bool becomes(const AtspiReaderPresence& presence, bool expected) {
     return eventually([&] { return presence.running() == expected; });
+}
+
+// The first answer, as a program's start waits for it: what `running` says
+// at the moment the presence tells it is settled; none when it never does.
+std::optional<bool> firstAnswer(AtspiReaderPresence& presence) {
+    std::atomic<int> answer{-1};
+    presence.whenSettled([&] { answer.store(presence.running() ? 1 : 0); });
+    const bool came = eventually([&] { return answer.load() != -1; }, 5000);
+    presence.whenSettled(nullptr);
+    if (!came) return std::nullopt;
+    return answer.load() == 1;
 }
 
 GDBusConnection* connect(const std::string& address) {
@@ -201,8 +213,7 @@ TEST(ReaderPresenceWithoutBus, NoneRunsAndStopsAtOnce) {
         const auto begun = std::chrono::steady_clock::now();
         {
             AtspiReaderPresence presence(address);
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-            EXPECT_FALSE(presence.running()) << address;
+            EXPECT_EQ(firstAnswer(presence), std::optional<bool>(false)) << address;
         }
         EXPECT_LT(std::chrono::steady_clock::now() - begun, std::chrono::seconds(2)) << address;
     }
@@ -241,6 +252,7 @@ TEST(ReaderPresenceEvents, ListenersForFocusOrCaretMovesCount) {
 
 TEST_F(SessionBus, WithoutTheServiceNoneRunsAndNoneIsStarted) {
     AtspiReaderPresence presence(bus_->address);
+    EXPECT_EQ(firstAnswer(presence), std::optional<bool>(false));
     EXPECT_TRUE(holds([&] { return !presence.running(); }, 500));
     EXPECT_FALSE(serviceThere()) << "asking started the accessibility bus";
 }
@@ -248,6 +260,7 @@ TEST_F(SessionBus, WithoutTheServiceNoneRunsAndNoneIsStarted) {
 TEST_F(SessionBus, TheSwitchAloneIsNoReaderNorIsAListenerForOtherEvents) {
     auto service = startService(true);
     AtspiReaderPresence presence(bus_->address);
+    EXPECT_EQ(firstAnswer(presence), std::optional<bool>(false));
     EXPECT_TRUE(holds([&] { return !presence.running(); }, 500));
     EXPECT_FALSE(nameHasOwner(accessibilityBus(), kRegistry)) << "asking started the registry";
     registerListener("window:activate");
@@ -287,7 +300,8 @@ TEST_F(SessionBus, AReaderAlreadyThereIsReadAtStart) {
     auto service = startService(true);
     registerListener("object:state-changed:focused");
     AtspiReaderPresence presence(bus_->address);
-    EXPECT_TRUE(becomes(presence, true));
+    EXPECT_EQ(firstAnswer(presence), std::optional<bool>(true))
+        << "a start would say its greeting before the reader is known";
 }
 
 // Stand-ins for the accessibility bus's service and its registry, on the
