@@ -1,15 +1,16 @@
 #include "platform/real/atspi_reader_presence.h"
 
 #include <gio/gio.h>
-#include <sys/stat.h>
 
 #include <atomic>
-#include <cctype>
-#include <cstdlib>
 #include <functional>
 #include <mutex>
 #include <utility>
 #include <vector>
+
+#include "platform/real/dbus_address.h"
+#include "platform/real/focus_listeners.h"
+#include "platform/real/merged_read.h"
 
 namespace platform {
 
@@ -32,50 +33,6 @@ constexpr int kDrainMs = 1000;
 
 constexpr auto kClientFlags = static_cast<GDBusConnectionFlags>(
     G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT | G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION);
-
-// At most one read in flight. A change heard meanwhile makes its answer stale
-// and asks for exactly one more read once it comes, however many changes
-// were heard.
-class MergedRead {
-  public:
-    // Whether to send a read now.
-    bool wanted() {
-        if (inFlight_) {
-            stale_ = true;
-            return false;
-        }
-        inFlight_ = true;
-        return true;
-    }
-    // The read answered: whether its answer counts. One that does not was
-    // asked before a change: read again.
-    bool answered() {
-        const bool counts = !stale_;
-        inFlight_ = stale_ = false;
-        return counts;
-    }
-    // A value heard meanwhile: the read still out was asked before it.
-    void markStale() { stale_ = inFlight_; }
-    void reset() { inFlight_ = stale_ = false; }
-
-  private:
-    bool inFlight_ = false;
-    bool stale_ = false;
-};
-
-// Only sockets: a transport that spawns a process (unixexec:, autolaunch:)
-// would start things for the asking, and one that reads a file
-// (nonce-tcp:) could block on a FIFO.
-bool socketAddress(const char* address) {
-    gchar** entries = g_strsplit(address, ";", -1);
-    bool plain = entries[0] != nullptr;
-    for (gchar** entry = entries; *entry; ++entry) {
-        if (**entry == '\0') continue;
-        plain = plain && (g_str_has_prefix(*entry, "unix:") || g_str_has_prefix(*entry, "tcp:"));
-    }
-    g_strfreev(entries);
-    return plain && g_dbus_is_supported_address(address, nullptr);
-}
 
 gboolean allowMechanism(GDBusAuthObserver*, const gchar* mechanism, gpointer) {
     return g_strcmp0(mechanism, "EXTERNAL") == 0 || g_strcmp0(mechanism, "ANONYMOUS") == 0;
@@ -397,7 +354,7 @@ void Watch::addressAnswered(GVariant* reply) {
     const gchar* busAddress = nullptr;
     if (reply) g_variant_get(reply, "(&s)", &busAddress);
     // The switch went off meanwhile, or the bus is nowhere to be had.
-    if (!switchOn.load() || !busAddress || !socketAddress(busAddress) || link || joining) {
+    if (!switchOn.load() || !busAddress || !plainSocketAddress(busAddress) || link || joining) {
         if (!link && !joining) settle();
         return;
     }
@@ -498,7 +455,7 @@ void Watch::settle() {
 
 void Watch::run() {
     g_main_context_push_thread_default(context);
-    if (socketAddress(address.c_str())) {
+    if (plainSocketAddress(address.c_str())) {
         ++pending;
         g_dbus_connection_new_for_address(address.c_str(), kClientFlags, authentication,
                                           cancellable, onSessionConnected, this);
@@ -542,40 +499,6 @@ void AtspiReaderPresence::whenSettled(std::function<void()> handler) {
 AtspiReaderPresence::~AtspiReaderPresence() {
     watch_->stop();
     worker_.join();
-}
-
-std::string sessionBusAddress() {
-    const char* given = std::getenv("DBUS_SESSION_BUS_ADDRESS");
-    if (given && *given) return given;
-    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-    if (!runtime || !*runtime) return "";
-    const std::string socket = std::string(runtime) + "/bus";
-    struct stat info {};
-    if (stat(socket.c_str(), &info) != 0 || !S_ISSOCK(info.st_mode)) return "";
-    return "unix:path=" + socket;
-}
-
-bool hearsFocusMoves(const std::string& event) {
-    // One spelling for both: "Object:StateChanged:Focused" and
-    // "object:state-changed:focused" are the same event.
-    std::string folded;
-    for (char c : event) {
-        if (c != '-' && c != '_')
-            folded += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    }
-    std::vector<std::string> parts;
-    std::size_t from = 0;
-    for (std::size_t at; (at = folded.find(':', from)) != std::string::npos; from = at + 1)
-        parts.push_back(folded.substr(from, at - from));
-    parts.push_back(folded.substr(from));
-    parts.resize(3);  // an empty part is "any"
-    const std::string& kind = parts[0];
-    const std::string& major = parts[1];
-    const std::string& minor = parts[2];
-    if (kind.empty() || kind == "focus") return true;
-    if (kind != "object") return false;
-    if (major.empty() || major == "textcaretmoved") return true;
-    return major == "statechanged" && (minor.empty() || minor == "focused");
 }
 
 }  // namespace platform

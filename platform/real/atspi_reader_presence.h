@@ -51,15 +51,4 @@ class AtspiReaderPresence final : public ReaderPresence {
     std::thread worker_;
 };
 
-// The user's session bus as D-Bus clients find it: DBUS_SESSION_BUS_ADDRESS,
-// else the bus socket in XDG_RUNTIME_DIR when there is one; "" for none.
-// (Never a bus launched for the asking.)
-std::string sessionBusAddress();
-
-// Whether a listener for `event` hears focus or caret moves: the event as
-// the registry lists it ("Object:StateChanged:Focused", "Focus::") or as a
-// client names it ("object:text-caret-moved"); a prefix ("object:") covers
-// what it begins.
-bool hearsFocusMoves(const std::string& event);
-
 }  // namespace platform

@@ -13,6 +13,7 @@
 #include "platform/qt/qt_window_services.h"
 #include "platform/real/atspi_reader_presence.h"
 #include "platform/real/curl_internet.h"
+#include "platform/real/dbus_address.h"
 #include "platform/real/detectable_key_repeat.h"
 #include "platform/real/espeak_voice.h"
 #include "platform/real/gui_thread.h"

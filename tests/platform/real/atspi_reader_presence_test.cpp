@@ -27,6 +27,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/real/focus_listeners.h"
 #include "tests/support/child_process.h"
 
 using platform::AtspiReaderPresence;
