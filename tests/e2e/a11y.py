@@ -173,11 +173,12 @@ class PrivateSpeechd:
 _DATA = re.compile(r"speechd:\s+(\d+):DATA:\|(.*)$")
 
 
-def spoken_texts(lines, client, on_cancel=None):
-    """The texts in a speech-dispatcher log (level 5) sent by the connections
-    whose client name has `client` as its program part; on_cancel(texts) is
-    called where such a connection cancels its own speech."""
-    ours, receiving, texts = set(), {}, []
+def speech_events(lines, clients):
+    """What the connections whose client name has one of `clients` as its
+    program part sent, in a speech-dispatcher log (level 5), in the order
+    received: (client, "text", text) for each text, (client, "cancel", None)
+    where one cancels its own speech."""
+    owner, receiving = {}, {}
     for line in lines:
         found = _DATA.search(line.rstrip("\n"))
         if not found:
@@ -185,16 +186,28 @@ def spoken_texts(lines, client, on_cancel=None):
         fd, data = found.groups()
         if fd in receiving:
             if data == ".":
-                texts.append("\n".join(receiving.pop(fd)))
+                yield owner[fd], "text", "\n".join(receiving.pop(fd))
             else:
                 receiving[fd].append(data[1:] if data.startswith("..") else data)
         elif data.upper().startswith("SET SELF CLIENT_NAME "):
             parts = data.split()[-1].split(":")
-            if len(parts) > 1 and parts[1] == client:
-                ours.add(fd)
-        elif fd in ours and data.upper() == "SPEAK":
+            if len(parts) > 1 and parts[1] in clients:
+                owner[fd] = parts[1]
+        elif fd in owner and data.upper() == "SPEAK":
             receiving[fd] = []
-        elif fd in ours and on_cancel and data.upper() == "CANCEL SELF":
+        elif fd in owner and data.upper() == "CANCEL SELF":
+            yield owner[fd], "cancel", None
+
+
+def spoken_texts(lines, client, on_cancel=None):
+    """The texts in a speech-dispatcher log (level 5) sent by the connections
+    whose client name has `client` as its program part; on_cancel(texts) is
+    called where such a connection cancels its own speech."""
+    texts = []
+    for _, kind, text in speech_events(lines, (client,)):
+        if kind == "text":
+            texts.append(text)
+        elif on_cancel:
             on_cancel(texts)
     return texts
 

@@ -169,30 +169,14 @@ def starts_heard_once(folder, speechd):
 def in_order(speechd, listening):
     """The texts since the listening's mark, of the program and Orca, in the
     order speech-dispatcher received them."""
-    clients = (PROGRAM, "Orca")
     with open(speechd.log, errors="replace") as log:
         lines = log.readlines()
-    owner, receiving, texts, seen = {}, {}, [], dict.fromkeys(clients, 0)
-    data = re.compile(r"speechd:\s+(\d+):DATA:\|(.*)$")
-    for line in lines:
-        found = data.search(line.rstrip("\n"))
-        if not found:
-            continue
-        fd, text = found.groups()
-        if fd in receiving:
-            if text == ".":
-                client, parts = receiving.pop(fd)
-                seen[client] += 1
-                if seen[client] > listening.start[client]:
-                    texts.append(a11y.plain("\n".join(parts)))
-            else:
-                receiving[fd][1].append(text[1:] if text.startswith("..") else text)
-        elif text.upper().startswith("SET SELF CLIENT_NAME "):
-            parts = text.split()[-1].split(":")
-            if len(parts) > 1 and parts[1] in clients:
-                owner[fd] = parts[1]
-        elif fd in owner and text.upper() == "SPEAK":
-            receiving[fd] = (owner[fd], [])
+    texts, seen = [], dict.fromkeys((PROGRAM, "Orca"), 0)
+    for client, kind, text in a11y.speech_events(lines, tuple(seen)):
+        if kind == "text":
+            seen[client] += 1
+            if seen[client] > listening.start[client]:
+                texts.append(a11y.plain(text))
     return texts
 
 
