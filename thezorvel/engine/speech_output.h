@@ -82,7 +82,8 @@ class SpeechOutput {
     // Creates the voice; sapiready tells whether that worked. Says nothing.
     void setupsapi();
     // Whether the screen reader JAWS's calls go to answers; says nothing.
-    // `jawsready` follows the reader from then on: 1 while it answers.
+    // `jawsready` follows the reader from then on: 1 while it is known to
+    // answer (after a loss, once it has taken texts steadily again).
     void loadjaws();
     // Whether texts for JAWS can still reach a screen reader: it answers, or
     // is still being reached. False once it is known not to answer.
