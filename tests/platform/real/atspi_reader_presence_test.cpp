@@ -393,7 +393,10 @@ void floodWhileAReadIsOut(StandIn& standIn, const std::string& read,
                           GVariant* firstAnswer, GVariant* secondAnswer) {
     int& reads = standIn.calls[read];
     ASSERT_TRUE(eventually([&] { return standIn.held() == 1; })) << "no first " << read;
-    for (int i = 0; i < 20000; ++i) signal();
+    // Enough to tell one read from a read a signal, and sent well within the
+    // held read's time-out even on a loaded machine under the sanitizers: a
+    // read that times out is rightly asked again.
+    for (int i = 0; i < 2000; ++i) signal();
     g_dbus_connection_flush_sync(connection, nullptr, nullptr);
     EXPECT_TRUE(holds([&] { return reads == 1; }, 300)) << "reads while one was out: " << reads;
     standIn.release(firstAnswer);
