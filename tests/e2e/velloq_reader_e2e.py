@@ -1,7 +1,8 @@
 #!/usr/bin/python3
 """Velloq's caption mode beside a screen reader, or without one. With Orca
-switched on under a window manager, the moment the window takes the focus
-back from the time-travel, save and load boxes is heard once: Orca reads the
+switched on under a window manager, the greeting is heard once, and so is
+the moment the window takes the focus back from the time-travel, save and
+load boxes: Orca reads the
 window's title, which holds Velloq's answer, and Velloq says nothing more.
 With no screen reader running, nothing reads the boxes, even with the
 desktop's screen-reader switch on: the load box's question then reaches
@@ -67,7 +68,11 @@ def with_screen_reader(folder):
         run = desktop.enter_context(start(folder, speechd))
         listening = a11y.Listening(speechd, PROGRAM, "Orca")
         run.wait_for_window()
-        check(listening.settled() is not None, "the greeting never ended")
+        said = listening.settled()
+        check(said is not None, "the greeting never ended")
+        greetings = [text for text in said if "Welcome" in text]
+        check(len(greetings) == 1, f"the greeting was heard {len(greetings)} times: {PROGRAM} said "
+              f"{listening.texts(PROGRAM)}, Orca {listening.texts('Orca')}")
         step = lambda keys, words: press(run, listening, keys, words)
         step(["Down", "Down", "Return"], "Choose your mission")
         step(["Return"], "Mission 1")
