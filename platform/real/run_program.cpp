@@ -1,8 +1,6 @@
 #include "platform/real/run_program.h"
 
 #include <QApplication>
-#include <QEventLoop>
-#include <QTimer>
 #include <chrono>
 #include <exception>
 #include <iostream>
@@ -11,6 +9,7 @@
 #include "platform/qt/qt_dialogs.h"
 #include "platform/qt/qt_event_loop.h"
 #include "platform/qt/qt_window_services.h"
+#include "platform/qt/reader_presence_wait.h"
 #include "platform/real/atspi_reader_presence.h"
 #include "platform/real/curl_internet.h"
 #include "platform/real/dbus_address.h"
@@ -56,25 +55,8 @@ struct RealServices {
                       dialogs,   pointer, process, window,       random, readerPresence};
 };
 
-// How long a start waits for the first word on whether a screen reader runs.
-// It comes within milliseconds from a desktop's own bus; one that is slow or
-// hostile delays the start by this much at most, and counts as "none runs".
-constexpr int kReaderPresenceWaitMs = 1000;
-
-// A program's first texts (its greeting) go where a screen reader will read
-// them only when it is known whether one runs, so the start waits for that,
-// in the event loop, before the program loads.
-void awaitReaderPresence(ReaderPresence& presence) {
-    QEventLoop waiting;
-    QTimer::singleShot(kReaderPresenceWaitMs, &waiting, &QEventLoop::quit);
-    presence.whenSettled([&waiting] {
-        QMetaObject::invokeMethod(&waiting, &QEventLoop::quit, Qt::QueuedConnection);
-    });
-    waiting.exec();
-    presence.whenSettled(nullptr);
-}
-
 int play(RealServices& services, const WindowFactory& createWindow) {
+    // The greeting is said as the program loads.
     awaitReaderPresence(services.readerPresence);
     std::unique_ptr<ProgramWindow> window = createWindow(services.platform);
     services.window.attach(window.get());
