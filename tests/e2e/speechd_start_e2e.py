@@ -6,6 +6,7 @@ receives and speaks into ALSA's null device; a launcher first on PATH counts
 its starts and then is slow, refuses, fails or hangs, as players meet it. A
 reader that cannot be had must be heard through the program's own voice."""
 
+import contextlib
 import os
 import shutil
 import signal
@@ -289,6 +290,17 @@ class SpeechdTest(unittest.TestCase):
         self.addCleanup(shutil.rmtree, folder, ignore_errors=True)
         return folder
 
+    @contextlib.contextmanager
+    def velloq_at(self, daemon):
+        """Velloq speaking to a stand-in daemon, its window up; the run and the
+        path of its debug log."""
+        self.addCleanup(daemon.close)
+        folder = self.program_folder(velloq_folder())
+        with e2e.ProgramRun(os.path.join(folder, "velloq"),
+                            env={"SPEECHD_ADDRESS": daemon.address}) as run:
+            run.wait_for_window()
+            yield run, os.path.join(folder, "debuglog.txt")
+
     def velloq_is_heard(self):
         """Runs Velloq until its greeting and the next key's text are at the
         one daemon, with nothing for its own voice to say; returns the
@@ -491,12 +503,7 @@ class ARefusingDaemonTest(SpeechdTest):
 
     def test_velloq_tells_the_loss_once(self):
         daemon = RefusingDaemon(self.home.root)
-        self.addCleanup(daemon.close)
-        folder = self.program_folder(velloq_folder())
-        log = os.path.join(folder, "debuglog.txt")
-        with e2e.ProgramRun(os.path.join(folder, "velloq"),
-                            env={"SPEECHD_ADDRESS": daemon.address}) as run:
-            run.wait_for_window()
+        with self.velloq_at(daemon) as (run, log):
             self.assertTrue(e2e.wait_for(lambda: "did not answer" in read(log), ARRIVAL_S),
                             read(log)[-2000:] + run.output())
             offered = daemon.offered
@@ -515,12 +522,7 @@ class AMixedDaemonTest(SpeechdTest):
 
     def test_velloq_tells_the_loss_once(self):
         daemon = MixedDaemon(self.home.root)
-        self.addCleanup(daemon.close)
-        folder = self.program_folder(velloq_folder())
-        log = os.path.join(folder, "debuglog.txt")
-        with e2e.ProgramRun(os.path.join(folder, "velloq"),
-                            env={"SPEECHD_ADDRESS": daemon.address}) as run:
-            run.wait_for_window()
+        with self.velloq_at(daemon) as (run, log):
             self.assertTrue(e2e.wait_for(lambda: GREETING.encode() in daemon.arrivals, ARRIVAL_S),
                             run.output())
             # Four of the reader's pauses between looks (3 s), a key a second.
