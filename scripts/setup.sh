@@ -15,7 +15,7 @@ packages=(
   libxtst-dev libcurl4-openssl-dev libglib2.0-dev
   sox lame python3 python3-pyftpdlib python3-openssl openssl
   libgtest-dev libbenchmark-dev
-  xvfb xauth xdotool openbox gdb
+  xvfb xauth xdotool x11-utils openbox gdb
   dbus-daemon at-spi2-core gir1.2-atspi-2.0 python3-gi orca
 )
 
