@@ -86,6 +86,9 @@ struct AtspiReaderPresence::Watch {
     void listenersAnswered(GVariant* reply);
     void dropLink();
 
+    void ask(GDBusConnection* connection, const char* service, const char* object,
+             const char* interface, const char* method, GVariant* parameters, const char* replyType,
+             GCancellable* cancelledBy, GAsyncReadyCallback answered);
     void closeAndRelease(GDBusConnection*& connection, std::vector<guint>& subscriptions);
     void closeAndRelease(GDBusConnection*& connection);
     void drain();
@@ -286,6 +289,18 @@ guint subscribe(GDBusConnection* connection, const char* sender, const char* int
 
 }  // namespace
 
+// Every call is NO_AUTO_START: asking never starts a service that is not
+// there (the accessibility bus, its registry). Its callback holds a
+// connection until it comes, so a stop waits for it.
+void Watch::ask(GDBusConnection* connection, const char* service, const char* object,
+                const char* interface, const char* method, GVariant* parameters,
+                const char* replyType, GCancellable* cancelledBy, GAsyncReadyCallback answered) {
+    ++pending;
+    g_dbus_connection_call(connection, service, object, interface, method, parameters,
+                           G_VARIANT_TYPE(replyType), G_DBUS_CALL_FLAGS_NO_AUTO_START, kCallMs,
+                           cancelledBy, answered, this);
+}
+
 void Watch::sessionConnected(GDBusConnection* connection) {
     session = connection;
     sessionClosedHandler = g_signal_connect(session, "closed", G_CALLBACK(onSessionClosed), this);
@@ -298,13 +313,10 @@ void Watch::sessionConnected(GDBusConnection* connection) {
 
 void Watch::readSwitch() {
     if (!session || !switchRead.wanted()) return;
-    ++pending;
-    // NO_AUTO_START: asking must not start the accessibility bus for a
-    // desktop that has none.
-    g_dbus_connection_call(session, kBusService, kBusObject, kProperties, "Get",
-                           g_variant_new("(ss)", kStatus, kSwitch), G_VARIANT_TYPE("(v)"),
-                           G_DBUS_CALL_FLAGS_NO_AUTO_START, kCallMs, cancellable, onSwitchRead,
-                           this);
+    // An absent service is not started: no accessibility bus for a desktop
+    // that has none.
+    ask(session, kBusService, kBusObject, kProperties, "Get",
+        g_variant_new("(ss)", kStatus, kSwitch), "(v)", cancellable, onSwitchRead);
 }
 
 void Watch::switchAnswered(GVariant* reply) {
@@ -344,10 +356,8 @@ void Watch::serviceMoved(bool there) {
 void Watch::joinAccessibilityBus() {
     if (!session || !switchOn.load() || link || joining || addressAsked) return;
     addressAsked = true;
-    ++pending;
-    g_dbus_connection_call(session, kBusService, kBusObject, kBusService, "GetAddress", nullptr,
-                           G_VARIANT_TYPE("(s)"), G_DBUS_CALL_FLAGS_NO_AUTO_START, kCallMs,
-                           linkCancellable, onAddress, this);
+    ask(session, kBusService, kBusObject, kBusService, "GetAddress", nullptr, "(s)",
+        linkCancellable, onAddress);
 }
 
 void Watch::addressAnswered(GVariant* reply) {
@@ -378,12 +388,9 @@ void Watch::linked(GDBusConnection* connection) {
 
 void Watch::readListeners() {
     if (!link || !listenersRead.wanted()) return;
-    ++pending;
-    // NO_AUTO_START: no registry means nobody registered; asking must not
-    // start one.
-    g_dbus_connection_call(link, kRegistry, kRegistryObject, kRegistry, "GetRegisteredEvents",
-                           nullptr, G_VARIANT_TYPE("(a(ss))"), G_DBUS_CALL_FLAGS_NO_AUTO_START,
-                           kCallMs, linkCancellable, onListeners, this);
+    // No registry means nobody registered; asking does not start one.
+    ask(link, kRegistry, kRegistryObject, kRegistry, "GetRegisteredEvents", nullptr, "(a(ss))",
+        linkCancellable, onListeners);
 }
 
 void Watch::listenersAnswered(GVariant* reply) {

@@ -35,11 +35,14 @@ struct Job {
     bool interrupt = false;
 };
 
+// What became of a failed job's text: not sent whole, or sent whole (it may
+// be spoken, so never sent again) and then left unanswered or refused.
+enum class Handover { None, Unanswered, Refused };
+
 // How a job went on one connection.
 struct Attempt {
-    std::string error;        // "" when done
-    bool handedOver = false;  // its text was sent whole: it may be spoken
-    bool refused = false;     // ... and the daemon refused it
+    std::string error;  // "" when done
+    Handover handover = Handover::None;
 };
 
 }  // namespace
@@ -211,8 +214,9 @@ struct SpeechDispatcherReader::Shared : std::enable_shared_from_this<Shared> {
             const Attempt outcome = attempt(*connection, job);
             if (outcome.error.empty()) return done(job);
             drop(connection);
-            if (outcome.refused) return refused(outcome.error);
-            if (outcome.handedOver) return unconfirmed(connection, outcome.error);
+            if (outcome.handover == Handover::Refused) return refused(outcome.error);
+            if (outcome.handover == Handover::Unanswered)
+                return unconfirmed(connection, outcome.error);
             if (tries == 2) {
                 if (!isStopping()) failed(outcome.error);
                 return;
@@ -252,11 +256,11 @@ struct SpeechDispatcherReader::Shared : std::enable_shared_from_this<Shared> {
             if (job.kind == Job::Kind::Say) connection.speak(job.text);
             return {};
         } catch (const SsipTextRefused& error) {
-            return {error.what(), true, true};
-        } catch (const SsipHandedOver& error) {
-            return {error.what(), true};
+            return {error.what(), Handover::Refused};
+        } catch (const SsipUnconfirmed& error) {
+            return {error.what(), Handover::Unanswered};
         } catch (const SsipError& error) {
-            return {error.what(), false};
+            return {error.what(), Handover::None};
         }
     }
 

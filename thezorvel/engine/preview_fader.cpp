@@ -100,8 +100,7 @@ void PreviewFader::handleFocus(bool& endTick) {
         // fade-in would be said in its turn.
         fade_.fadeinwithoutname = true;
         fade_.appactive = 0;
-        const int mode = s_.speech.state().speechmode;
-        if (mode == kModeNvda || mode == kModeWindowEyes) s_.window.setCaption(kRestingCaption);
+        s_.speech.restCaption();
     }
     if (active && fade_.appactive == 0) {
         if (s_.window.isMinimized() || s_.editorShown()) {

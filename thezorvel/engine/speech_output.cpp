@@ -115,10 +115,6 @@ void SpeechOutput::sayQuestion(const std::string& question) {
 }
 
 void SpeechOutput::leaveToTitle(const std::string& text) {
-    if (!readerReadsCaption()) {
-        sayit(text);
-        return;
-    }
     {
         const platform::FocusReturn back = focusReturns();
         sayit(text);

@@ -102,9 +102,8 @@ class SpeechOutput {
     // Whether a running screen reader reads the caption as the window takes
     // the focus, a caption mode being on.
     bool readerReadsCaption() const;
-    // A text left to the title alone while a screen reader reads it (the
-    // greeting, before the window is first activated); said as usual
-    // otherwise.
+    // A text left to the title alone, for a screen reader that reads it
+    // (readerReadsCaption()) as the window is first activated: the greeting.
     void leaveToTitle(const std::string& text);
     // `text` after the title left unread, when one is, for the title the
     // reader reads at the window's first activation.

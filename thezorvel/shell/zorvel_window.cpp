@@ -46,10 +46,11 @@ void ZorvelWindow::Form_Load() {
     launcher_.loadprogress();
     // A running screen reader reads the title as the window is first
     // activated: the greeting is left to that reading.
+    const std::string greeting = "The Zorvel (version " + version + ") by Brelin";
     if (launcher_.speech.readerReadsCaption()) {
-        launcher_.speech.leaveToTitle("The Zorvel (version " + version + ") by Brelin");
+        launcher_.speech.leaveToTitle(greeting);
     } else {
-        launcher_.sayit("The Zorvel (version " + version + ") by Brelin");
+        launcher_.sayit(greeting);
     }
     launcher_.hold(1);
     const std::string commandLine = p_.process.commandLine();
