@@ -120,21 +120,51 @@ TEST_F(Fades, ASecondSwitchRestartsTheFadeOutOfTheFirstNewPreview) {
     EXPECT_EQ(events("stop"), std::vector<std::string>{"1440 mp3 0 stop"});
 }
 
+// Leaving changes nothing a screen reader would read in the player's new
+// window; the title rests as the window is activated again, and the name
+// follows part-way into the fade-in.
 TEST_F(Fades, FocusLossFadesOutAndTheReturnStartsAgain) {
     loadThree();
     launcher.speech.state().speechmode = kModeNvda;
+    launcher.speech.sayit("Canceled.");
+    events();
     window.active = false;
     ticks(1);
-    EXPECT_EQ(events(),
-              (std::vector<std::string>{"1010 caption \"The Zorvel\"", "1010 mp3 1 volume -150"}));
+    EXPECT_EQ(events(), (std::vector<std::string>{"1010 mp3 1 volume -150"}));
     ticks(33);
     EXPECT_EQ(events("stop"), std::vector<std::string>{"1340 mp3 1 stop"});
     window.active = true;
+    launcher.fader.windowActivated();
+    EXPECT_EQ(events(), (std::vector<std::string>{"1340 caption \"The Zorvel\""}));
     ticks(1);
     EXPECT_EQ(events("open"), std::vector<std::string>{"1350 mp3 1 open a.mp3"});
     ticks(16);
     EXPECT_EQ(events("Alpha"), (std::vector<std::string>{"1500 caption \"Alpha\"",
                                                          "1500 screenreader nvda \"Alpha\""}));
+}
+
+// Alt+Tab away, mid-fade or at rest, with a screen reader or without: the
+// title stays as it is while the player is elsewhere, in every mode.
+TEST_F(Fades, LeavingPutsNothingInTheTitle) {
+    loadThree();
+    for (const int mode : {kModeSapi, kModeNvda, kModeWindowEyes, kModeJaws}) {
+        for (const bool readerRuns : {false, true}) {
+            for (const bool midFade : {false, true}) {
+                launcher.speech.state().speechmode = mode;
+                readerPresence.setRunning(readerRuns);
+                if (midFade) launcher.fader.switchpreview(launcher.store.selected == 1 ? 2 : 1, 0);
+                ticks(midFade ? 5 : 40);
+                events();
+                window.active = false;
+                ticks(40);
+                EXPECT_TRUE(events("caption").empty())
+                    << "mode " << mode << ", reader " << readerRuns << ", mid-fade " << midFade;
+                window.active = true;
+                launcher.fader.windowActivated();
+                ticks(40);
+            }
+        }
+    }
 }
 
 // The program's own dialogs and boxes are no other application: the
@@ -174,16 +204,6 @@ TEST_F(Fades, LeavingMidFadeSaysNothingThere) {
     }
 }
 
-struct ReturnCase {
-    int speechmode;
-    bool readerRuns;
-    std::vector<std::string> atOnce;  // as the window is activated
-    std::vector<std::string> later;   // part-way into the fade-in
-};
-
-// A running screen reader reads the title as the window is activated: in
-// the caption modes the name goes there then, and only there. Mode 3 has no
-// title, and the voice no reader: they say it part-way, as without one.
 // Back before the window ever learnt of the visit: the name held back is
 // said then.
 TEST_F(Fades, AQuickVisitElsewhereStillGivesTheName) {
@@ -199,12 +219,27 @@ TEST_F(Fades, AQuickVisitElsewhereStillGivesTheName) {
     EXPECT_TRUE(events("speak").empty());
 }
 
+struct ReturnCase {
+    int speechmode;
+    bool readerRuns;
+    std::vector<std::string> atOnce;  // as the window is activated
+    std::vector<std::string> later;   // part-way into the fade-in
+};
+
+// A running screen reader reads the title as the window is activated: in
+// the caption modes the name goes there then, and only there. Mode 3 has no
+// title, and the voice no reader: they say it part-way, as without one.
+// A title that held an older text rests as the window is activated, before
+// the name comes part-way.
 TEST_F(Fades, AReturnGivesTheNameOnceByTheRouteThatIsHeard) {
     const ReturnCase cases[] = {
         {kModeNvda, true, {"caption \"Alpha\"", "screenreader silence"}, {}},
         {kModeWindowEyes, true, {"caption \"Alpha\"", "screenreader silence"}, {}},
-        {kModeNvda, false, {}, {"caption \"Alpha\"", "screenreader nvda \"Alpha\""}},
-        {kModeJaws, true, {}, {"screenreader jaws \"Alpha\""}},
+        {kModeNvda,
+         false,
+         {"caption \"The Zorvel\""},
+         {"caption \"Alpha\"", "screenreader nvda \"Alpha\""}},
+        {kModeJaws, true, {"caption \"The Zorvel\""}, {"screenreader jaws \"Alpha\""}},
         {kModeSapi, true, {}, {"voice speak \"Alpha\" async purge"}},
     };
     const auto heard = [this] {
@@ -220,6 +255,7 @@ TEST_F(Fades, AReturnGivesTheNameOnceByTheRouteThatIsHeard) {
     for (const ReturnCase& c : cases) {
         launcher.speech.state().speechmode = c.speechmode;
         readerPresence.setRunning(c.readerRuns);
+        launcher.speech.sayit("Canceled.");
         window.active = false;
         ticks(40);
         events();
@@ -228,6 +264,27 @@ TEST_F(Fades, AReturnGivesTheNameOnceByTheRouteThatIsHeard) {
         EXPECT_EQ(heard(), c.atOnce) << "mode " << c.speechmode << ", reader " << c.readerRuns;
         ticks(40);
         EXPECT_EQ(heard(), c.later) << "mode " << c.speechmode << ", reader " << c.readerRuns;
+    }
+}
+
+// Back with nothing for the title (a name kept silent, the editor up), a
+// reader reading it hears the resting caption, not the last outcome.
+TEST_F(Fades, AReturnWithNoNameForTheTitleRestsIt) {
+    loadThree(0);
+    launcher.speech.state().speechmode = kModeNvda;
+    readerPresence.setRunning(true);
+    for (const bool editorUp : {false, true}) {
+        launcher.fader.switchpreview(editorUp ? 1 : 2, 0);  // Beta keeps its name silent
+        ticks(40);
+        launcher.speech.sayit("Canceled.");
+        window.active = false;
+        ticks(40);
+        editorShown = editorUp;
+        window.active = true;
+        launcher.fader.windowActivated();
+        EXPECT_EQ(window.caption(), kRestingCaption) << "editor " << editorUp;
+        editorShown = false;
+        ticks(40);
     }
 }
 

@@ -100,7 +100,8 @@ void PreviewFader::handleFocus(bool& endTick) {
         // fade-in would be said in its turn.
         fade_.fadeinwithoutname = true;
         fade_.appactive = 0;
-        s_.speech.restCaption();
+        // The title is left as it is: a screen reader would read a change
+        // of it in the player's new window. It rests on the return.
     }
     if (active && fade_.appactive == 0) {
         if (s_.window.isMinimized() || s_.editorShown()) {
@@ -118,25 +119,43 @@ void PreviewFader::handleFocus(bool& endTick) {
 }
 
 void PreviewFader::windowActivated() {
-    const bool first = !std::exchange(windowShown_, true);
-    if (!s_.speech.readerReadsCaption()) return;
-    if (first) {
-        // The start's first fade-in has its name still to say: the reader
-        // reads it in the title, after what is there already.
-        if (s_.editorShown() || fade_.fadeinchannel == kNoChannel || fade_.fadeinwithoutname ||
-            fade_.fadeinlevel >= kNameLevel)
-            return;
-        const Entry selected = s_.store.entry(s_.store.selected);
-        if (selected.name.empty() || selected.readname != 1) return;
-        fade_.fadeinwithoutname = true;
-        const platform::FocusReturn back = s_.speech.focusReturns();
-        s_.speech.sayit(s_.speech.joinedWithTitle(selected.name));
+    if (std::exchange(windowShown_, true)) {
+        returnFromElsewhere();
         return;
     }
-    if (fade_.appactive == 1 || s_.window.isMinimized() || s_.editorShown()) return;
-    const platform::FocusReturn back = s_.speech.focusReturns();
-    saySelectedName();
-    returnWithoutName();
+    // The start's first fade-in may have its name still to say: it joins
+    // what the title gathered, for the reader's one reading of it.
+    if (s_.speech.readerReadsCaption() && !s_.editorShown() && fade_.fadeinchannel != kNoChannel &&
+        !fade_.fadeinwithoutname && fade_.fadeinlevel < kNameLevel) {
+        fade_.fadeinwithoutname = true;
+        saySelectedName();
+    }
+    s_.speech.windowActivated();
+}
+
+void PreviewFader::setWindowShown() {
+    windowShown_ = true;
+    s_.speech.windowActivated();
+}
+
+// Back from the program's own box or dialog, the title holds its outcome;
+// back from elsewhere, it holds the selected name the reader reads there,
+// or rests, so no old text is read.
+void PreviewFader::returnFromElsewhere() {
+    if (fade_.appactive == 1) return;
+    if (s_.speech.readerReadsCaption() && !s_.window.isMinimized() && !s_.editorShown() &&
+        selectedNameIsRead()) {
+        const platform::FocusReturn back = s_.speech.focusReturns();
+        saySelectedName();
+        returnWithoutName();
+        return;
+    }
+    s_.speech.restCaption();
+}
+
+bool PreviewFader::selectedNameIsRead() const {
+    const Entry selected = s_.store.entry(s_.store.selected);
+    return !selected.name.empty() && selected.readname == 1;
 }
 
 void PreviewFader::editorClosed(bool sayName) {
@@ -186,8 +205,7 @@ void PreviewFader::sayOwedName() {
 }
 
 void PreviewFader::saySelectedName() {
-    const Entry selected = s_.store.entry(s_.store.selected);
-    if (!selected.name.empty() && selected.readname == 1) s_.speech.sayit(selected.name);
+    if (selectedNameIsRead()) s_.speech.sayit(s_.store.entry(s_.store.selected).name);
 }
 
 bool PreviewFader::stepFadeOut() {

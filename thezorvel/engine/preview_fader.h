@@ -84,10 +84,11 @@ class PreviewFader {
     // is not active means the player went elsewhere. A running screen reader
     // reads the title as the window is activated (in the caption modes): the
     // name the preview would say part-way goes there first, and only there,
-    // at the start (after the greeting) and on the player's return.
+    // at the start (after what the title gathered) and on the player's
+    // return. A return that puts nothing there rests the title.
     void windowActivated();
     // Counts the window as activated once, without the reader's part.
-    void setWindowShown() { windowShown_ = true; }
+    void setWindowShown();
     // The editor has closed: the selected preview fades in, its name said
     // part-way unless `sayName` is false; that is the return to the window.
     void editorClosed(bool sayName);
@@ -99,6 +100,8 @@ class PreviewFader {
     // A fade-out that another fade takes the place of goes on as the trail.
     void trailAbandonedFadeOut();
     void handleFocus(bool& endTick);
+    void returnFromElsewhere();
+    bool selectedNameIsRead() const;
     bool playerHere() const;
     void sayOwedName();
     void stepFades();

@@ -88,7 +88,6 @@ void SpeechOutput::attempt(const std::function<void()>& step) {
 void SpeechOutput::sayit(const std::string& text) {
     const bool firstOfKey = std::exchange(keyTextDue_, false);
     const bool follows = std::exchange(followDue_, false);
-    unreadTitle_.clear();
     attempt([&] { s_.canvas.showLines(sayitLines(text, s_.canvas.drawingWidth())); });
     switch (state_.speechmode) {
         case kModeSapi:
@@ -96,10 +95,10 @@ void SpeechOutput::sayit(const std::string& text) {
             s_.scheduler.doEvents();
             break;
         case kModeNvda:
-            showInCaption(text, "nvda");
+            showInCaption(gatheredWith(text), "nvda");
             break;
         case kModeWindowEyes:
-            showInCaption(text, "windoweyes");
+            showInCaption(gatheredWith(text), "windoweyes");
             typeReadTitleKey();
             break;
         case kModeJaws:
@@ -115,21 +114,33 @@ void SpeechOutput::sayQuestion(const std::string& question) {
 }
 
 void SpeechOutput::leaveToTitle(const std::string& text) {
-    {
-        const platform::FocusReturn back = focusReturns();
-        sayit(text);
-    }
-    unreadTitle_ = text;
+    const platform::FocusReturn back = focusReturns();
+    sayit(text);
 }
 
-std::string SpeechOutput::joinedWithTitle(const std::string& text) const {
-    return unreadTitle_.empty() ? text : unreadTitle_ + ". " + text;
+// Texts gathered for one reading follow each other as sentences.
+std::string SpeechOutput::gatheredWith(const std::string& text) {
+    if (!gatheringTitle()) return text;
+    if (!gathered_.empty()) {
+        const char last = gathered_.back();
+        gathered_ += last == '.' || last == '!' || last == '?' ? " " : ". ";
+    }
+    gathered_ += text;
+    return gathered_;
+}
+
+void SpeechOutput::windowActivated() {
+    if (std::exchange(activated_, true)) return;
+    const std::string gathered = std::exchange(gathered_, {});
+    // A reader gone before it could read the title hears nothing there: the
+    // texts are said now, as they would have been without it.
+    if (!gathered.empty() && !readerReadsCaption()) sayit(gathered);
 }
 
 void SpeechOutput::restCaption() {
-    const int mode = state_.speechmode;
-    if (mode == kModeNvda || mode == kModeWindowEyes)
-        attempt([&] { s_.window.setCaption(kRestingCaption); });
+    attempt([&] {
+        if (s_.window.caption() != kRestingCaption) s_.window.setCaption(kRestingCaption);
+    });
 }
 
 bool SpeechOutput::readerReadsCaption() const {
@@ -148,9 +159,15 @@ void SpeechOutput::speakByVoice(const std::string& text, bool follows) {
 
 void SpeechOutput::showInCaption(const std::string& text, const char* engine) {
     // A screen reader announces a caption only when it changes: the same
-    // text twice goes through a blank first.
+    // text twice goes through a blank first. One that reads the title as the
+    // window is activated reads it changed or not.
+    const bool readAsActivated = (focusReturning_ || !activated_) && readerReadsCaption();
     bool same = false;
     attempt([&] { same = s_.window.caption() == text; });
+    if (same && readAsActivated) {
+        silenceEarlierSpeech();
+        return;
+    }
     if (same) {
         attempt([&] { s_.window.setCaption(" " + text); });
         s_.scheduler.doEvents();
@@ -158,13 +175,18 @@ void SpeechOutput::showInCaption(const std::string& text, const char* engine) {
     attempt([&] { s_.window.setCaption(text); });
     // Linux screen readers do not reliably read a changed title, so the text
     // also goes to the reader's speech service (which drops it when none
-    // answers); but not as the window takes the focus, when a running one
-    // reads the title itself. The program's earlier speech stops either way.
-    if (focusReturning_ && readerReadsCaption()) {
-        attempt([&] { s_.screenReader.silence(); });
+    // answers); but not as the window takes the focus, or before it was
+    // first activated, when a running one reads the title itself. The
+    // program's earlier speech stops either way.
+    if (readAsActivated) {
+        silenceEarlierSpeech();
     } else {
         attempt([&] { s_.screenReader.say(engine, text, true); });
     }
+}
+
+void SpeechOutput::silenceEarlierSpeech() {
+    attempt([&] { s_.screenReader.silence(); });
 }
 
 void SpeechOutput::typeReadTitleKey() {

@@ -4,9 +4,10 @@
 // (NVDA; Window-Eyes after a Ctrl+Shift+T keystroke), or JAWS directly.
 //
 // A running screen reader reads the window's title by itself as the window
-// takes the focus back (from a dialog, from the editor): in the caption
-// modes a text of that moment is then left to the caption alone. It also
-// reads a dialog's question, which the program says itself only when no
+// is first activated and as it takes the focus back (from a dialog, from the
+// editor): in the caption modes a text of that moment is then left to the
+// caption alone, and so is everything said before the first activation. It
+// also reads a dialog's question, which the program says itself only when no
 // screen reader runs.
 #pragma once
 
@@ -102,14 +103,15 @@ class SpeechOutput {
     // Whether a running screen reader reads the caption as the window takes
     // the focus, a caption mode being on.
     bool readerReadsCaption() const;
-    // A text left to the title alone, for a screen reader that reads it
-    // (readerReadsCaption()) as the window is first activated: the greeting.
+    // A text for the title the reader reads at the window's first
+    // activation: the greeting. (Until then every text goes there.)
     void leaveToTitle(const std::string& text);
-    // `text` after the title left unread, when one is, for the title the
-    // reader reads at the window's first activation.
-    std::string joinedWithTitle(const std::string& text) const;
-    // In the caption modes, the caption goes back to its resting text, so a
-    // screen reader reading the title later never hears an old outcome.
+    // The window is activated for the first time: the title gathered until
+    // now is being read, and texts are said as they come from here on.
+    void windowActivated();
+    // The caption goes back to its resting text, so a screen reader reading
+    // the title later never hears an old outcome or question. In the modes
+    // that keep texts out of the title, it normally rests already.
     void restCaption();
     // The next text of the built-in voice follows the one being said rather
     // than cutting it short: a notice is heard whole before what follows it.
@@ -128,15 +130,22 @@ class SpeechOutput {
     void attempt(const std::function<void()>& step);
     void speakByVoice(const std::string& text, bool follows);
     void showInCaption(const std::string& text, const char* engine);
+    void silenceEarlierSpeech();
     void typeReadTitleKey();
     void speakByJaws(const std::string& text, bool firstOfKey);
+    bool gatheringTitle() const { return !activated_ && readerReadsCaption(); }
+    std::string gatheredWith(const std::string& text);
 
     Services s_;
     SpeechState state_;
     bool focusReturning_ = false;
     bool keyTextDue_ = false;
     bool followDue_ = false;
-    std::string unreadTitle_;
+    // Until the window's first activation a running screen reader has read
+    // nothing of it: in the caption modes the texts gather in the title in
+    // order, for that one reading, and none goes to speech.
+    bool activated_ = false;
+    std::string gathered_;
 };
 
 }  // namespace thezorvel

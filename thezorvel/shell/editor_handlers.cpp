@@ -304,9 +304,9 @@ void EditorHandlers::Command3_Click() {
 }
 
 // A screen reader reads the title as the box closes: it holds the box's own
-// outcome ("Canceled.") or the resting caption, never an earlier outcome. A
-// shelf taken says nothing; the reader then reads the shelf's label, where
-// the focus returns.
+// outcome ("Canceled.") or the resting caption, never the question or an
+// earlier outcome, in every mode. A shelf taken says nothing; the reader
+// then reads the shelf's label, where the focus returns.
 void EditorHandlers::Command5_Click() {
     z_.speech.restCaption();
     z_.speech.sayQuestion(kShelfPrompt);
@@ -314,6 +314,8 @@ void EditorHandlers::Command5_Click() {
         kShelfPrompt, "Set shelf", platform::numberText(z_.store.curshelf));
     const platform::FocusReturn back = z_.speech.focusReturns();
     if (const std::optional<int> shelf = shelfAnswer(answer)) {
+        // The question went into the title when the program said it itself.
+        z_.speech.restCaption();
         f_.setShelf(*shelf);
     } else {
         z_.sayit("Canceled.");

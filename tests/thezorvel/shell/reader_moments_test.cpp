@@ -4,6 +4,8 @@
 // what the title holds then, and how its screen-reader speech of
 // mode 3 meets quick keys: each key's first text cuts the earlier speech
 // short, its later texts follow.
+#include <filesystem>
+
 #include "platform/qt_app.h"
 #include "thezorvel/shell/zorvel_window.h"
 #include "thezorvel/zorvel_fixture.h"
@@ -145,6 +147,121 @@ TEST_F(Moments, TheStartGivesTheGreetingThenTheFirstNameOnce) {
             << "mode " << c.speechmode << ", reader " << c.readerRuns;
         wait(500);
         EXPECT_EQ(heard(), c.later) << "mode " << c.speechmode << ", reader " << c.readerRuns;
+    }
+}
+
+struct GatherCase {
+    const char* start;
+    int speechmode;
+    long long activatedAfterMs;  // after the load, whose fade says the name at 160 ms
+    std::string title;           // read at the first activation
+};
+
+// Until the window's first activation, in the caption modes with a reader
+// running, every text goes into the one title the reader reads then, in
+// order, and none to speech; however late the activation comes.
+TEST_F(Moments, TheStartGathersEveryTextForTheFirstReadingOfTheTitle) {
+    const std::string greeting = "The Zorvel (version 0.2b) by Brelin. ";
+    const std::string unreadable =
+        "Your entries could not be read: it is a folder. Changes will not be saved.";
+    const GatherCase cases[] = {
+        {"plain", kModeNvda, 0, greeting + "Alpha"},
+        {"plain", kModeNvda, 500, greeting + "Alpha"},
+        {"plain", kModeWindowEyes, 2000, greeting + "Alpha"},
+        {"unreadable", kModeNvda, 0, greeting + unreadable},
+        {"unreadable", kModeWindowEyes, 500, greeting + unreadable},
+        {"file", kModeNvda, 0, greeting + "Edit your new entry"},
+        {"file", kModeNvda, 2000, greeting + "Edit your new entry"},
+        {"unreadable file", kModeNvda, 500, greeting + unreadable + " Edit your new entry"},
+        {"crowded", kModeNvda, 500,
+         greeting + "Your Zorvel holds 999 entries at most, so the last 2 entries were left "
+                    "out.  The whole file is kept as shelf.ini.damaged."},
+    };
+    for (const GatherCase& c : cases) {
+        const std::string start = c.start;
+        const zorvel_test::TempFolder runFolder;
+        runFolder.write("sounds/menu/blank.mp3");
+        runFolder.write("sounds/menu/shelf.wav");
+        runFolder.write("progress2.ini", " " + std::to_string(c.speechmode) + " \r\n 2 \r\n\r\n");
+        if (start.find("unreadable") != std::string::npos) {
+            std::filesystem::create_directory(runFolder.file("shelf.ini"));
+        } else if (start == "crowded") {
+            std::string lines = " 1001 \r\n";
+            for (int i = 1; i <= 1001; ++i) lines += entryLines("Alpha", 1, "");
+            runFolder.write("shelf.ini", lines);
+        } else {
+            runFolder.write("shelf.ini", " 1 \r\n" + entryLines("Alpha", 1, ""));
+        }
+        std::vector<std::string> args;
+        if (start.find("file") != std::string::npos) args = {"/games/Racer.exe"};
+        SimProcess run{transcript, runFolder.path(), args};
+        Platform p{scheduler, sound,   voices, screenReader, keys,   internet,
+                   dialogs,   pointer, run,    window,       random, readerPresence};
+        readerPresence.setRunning(true);
+        const std::string label = start + ", mode " + std::to_string(c.speechmode) + ", after " +
+                                  std::to_string(c.activatedAfterMs) + " ms";
+        {
+            ZorvelWindow z(p);
+            heard();
+            z.deliverLoad();
+            wait(c.activatedAfterMs);
+            z.deliverActivate();
+            EXPECT_EQ(window.caption(), c.title) << label;
+            wait(500);
+            for (const std::string& line : heard()) {
+                EXPECT_TRUE(line.rfind("caption ", 0) == 0 || line == "screenreader silence")
+                    << label << ": said " << line;
+            }
+            EXPECT_EQ(window.caption(), c.title) << label << ": the title changed after";
+        }
+        events();
+    }
+}
+
+// A reader gone before the window's first activation reads no title: what
+// was gathered for it is said then, rather than never.
+TEST_F(Moments, AReaderGoneBeforeTheFirstActivationLeavesTheGatheredTextsToSpeech) {
+    folder.write("progress2.ini", " 1 \r\n 2 \r\n\r\n");
+    readerPresence.setRunning(true);
+    zorvel = std::make_unique<ZorvelWindow>(platform);
+    zorvel->deliverLoad();
+    wait(500);
+    readerPresence.setRunning(false);
+    heard();
+    zorvel->deliverActivate();
+    const std::vector<std::string> said = heard();
+    ASSERT_FALSE(said.empty());
+    EXPECT_EQ(said.back(), "screenreader nvda \"The Zorvel (version 0.2b) by Brelin. Alpha\"");
+}
+
+struct BoxCase {
+    int speechmode;
+    bool readerRuns;
+    const char* canceledTitle;  // after Cancel; a shelf taken leaves it resting
+};
+
+// After the set-shelf box, in every mode, with a reader and without, the
+// title holds the box's outcome or rests: never its question.
+TEST_F(Moments, AfterTheSetShelfBoxTheTitleHoldsItsOutcomeOrRests) {
+    const BoxCase cases[] = {
+        {kModeSapi, false, "The Zorvel"},      {kModeSapi, true, "The Zorvel"},
+        {kModeNvda, false, "Canceled."},       {kModeNvda, true, "Canceled."},
+        {kModeWindowEyes, false, "Canceled."}, {kModeWindowEyes, true, "Canceled."},
+        {kModeJaws, false, "The Zorvel"},      {kModeJaws, true, "The Zorvel"},
+    };
+    for (const BoxCase& c : cases) {
+        start(c.speechmode, c.readerRuns);
+        const std::string label =
+            "mode " + std::to_string(c.speechmode) + ", reader " + std::to_string(c.readerRuns);
+        press(kSpace, CtrlKey);
+        dialogs.answer("2");
+        zorvel->editor().Command5->click();
+        EXPECT_EQ(window.caption(), "The Zorvel") << label << ", a shelf taken";
+        dialogs.answerCancel();
+        zorvel->editor().Command5->click();
+        EXPECT_EQ(window.caption(), c.canceledTitle) << label << ", canceled";
+        press(kEscape);
+        wait(500);
     }
 }
 
