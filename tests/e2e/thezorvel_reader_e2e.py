@@ -1,11 +1,15 @@
 #!/usr/bin/python3
 """TheZorvel beside a screen reader. With Orca switched on under a window
 manager, in the caption mode (NVDA), each start gives the greeting and then
-the first entry's name once each, and the moments the window takes the focus
-back are heard once: closing the editor (the selected entry's name) after
-the set-shelf box (cancelled or answered) or a file dialog, cancelling the
-set-shelf box ("Canceled."), and coming back with Alt+Tab from another
-window; leaving says nothing. The name, from a Latin-1 shelf.ini, is read
+the first entry's name once each, in order; so does a start whose shelf.ini
+cannot be read (the greeting, then the notice) and one on a file named on
+the command line (the greeting, then "Edit your new entry"). The moments the
+window takes the focus back are heard once: closing the editor (the selected
+entry's name) after the set-shelf box (cancelled or answered) or a file
+dialog, cancelling the set-shelf box ("Canceled."), and coming back with
+Alt+Tab from another window. Leaving, mid-fade or at rest, says nothing, and
+Orca reads nothing of the program in the other window. The name, from a
+Latin-1 shelf.ini, is read
 from the title with the letters speech gives it. In mode 3, where the
 program speaks through speech-dispatcher itself, quick keys leave no
 backlog: each key's first text cancels what the program still had to say.
@@ -65,10 +69,10 @@ def write(folder, name, lines, encoding="utf-8"):
         out.write("".join(line + "\r\n" for line in lines).encode(encoding))
 
 
-def start(folder, speechd, speechmode):
+def start(folder, speechd, speechmode, args=()):
     write(folder, "progress2.ini", [f" {speechmode} ", " 2 ", ""])
     env = dict(a11y.program_env(speechd), XDG_RUNTIME_DIR=os.path.join(folder, "runtime"))
-    return e2e.ProgramRun(os.path.join(folder, PROGRAM), env=env)
+    return e2e.ProgramRun(os.path.join(folder, PROGRAM), args=args, env=env)
 
 
 def start_without_reader(folder):
@@ -104,6 +108,7 @@ def moments_under_orca(folder):
         # The program counts Orca as there once Orca listens for focus events.
         check(e2e.wait_for(focus_listened), "Orca never listened for focus events")
         starts_heard_once(folder, speechd)
+        other_starts_heard_once(folder, speechd)
         desktop.enter_context(OtherWindow())
         run = desktop.enter_context(start(folder, speechd, 1))
         listening = a11y.Listening(speechd, PROGRAM, "Orca")
@@ -151,19 +156,48 @@ def focus_listened():
 def starts_heard_once(folder, speechd):
     """Each start: the greeting, then the first entry's name, each once."""
     for number in range(1, STARTS + 1):
-        listening = a11y.Listening(speechd, PROGRAM, "Orca")
-        with start(folder, speechd, 1) as run:
-            run.wait_for_window()
-            check(listening.heard(NAME), f"start {number}: no first entry: {listening.texts()}")
-            said = listening.settled()
-            check(said is not None, f"start {number}: speech never settled")
-            ordered = in_order(speechd, listening)
-            greetings = [i for i, text in enumerate(ordered) if GREETING in text]
-            names = [i for i, text in enumerate(ordered) if NAME in text]
-            check(len(greetings) == 1 and len(names) == 1 and
-                  (greetings[0], ordered[greetings[0]].find(GREETING)) <
-                  (names[0], ordered[names[0]].find(NAME)),
-                  f"start {number}: greeting and name not once each, in order: {ordered}")
+        start_heard_once(folder, speechd, f"start {number}", [GREETING, NAME])
+
+
+UNREADABLE = "Your entries could not be read: it is a folder."
+NEW_ENTRY = "Edit your new entry"
+
+
+def other_starts_heard_once(folder, speechd):
+    """A start that has more to say before the window is first activated:
+    everything once, in order."""
+    start_heard_once(folder, speechd, "on a file", [GREETING, NEW_ENTRY],
+                     args=["/games/Racer.exe"])
+    unreadable = os.path.join(folder, "unreadable")
+    os.mkdir(unreadable)
+    try:
+        # The program finds its folder from its own file: a copy, not a link.
+        shutil.copy2(os.path.join(folder, PROGRAM), unreadable)
+        os.symlink(os.path.join(folder, "sounds"), os.path.join(unreadable, "sounds"))
+        os.mkdir(os.path.join(unreadable, "runtime"), 0o700)
+        os.mkdir(os.path.join(unreadable, "shelf.ini"))
+        start_heard_once(unreadable, speechd, "shelf.ini unreadable", [GREETING, UNREADABLE])
+        start_heard_once(unreadable, speechd, "shelf.ini unreadable, on a file",
+                         [GREETING, UNREADABLE, NEW_ENTRY], args=["/games/Racer.exe"])
+    finally:
+        shutil.rmtree(unreadable, ignore_errors=True)
+
+
+def start_heard_once(folder, speechd, what, texts, args=()):
+    """One start: each of the texts heard once, in this order."""
+    listening = a11y.Listening(speechd, PROGRAM, "Orca")
+    with start(folder, speechd, 1, args) as run:
+        run.wait_for_window()
+        check(listening.heard(texts[-1]), f"{what}: no {texts[-1]!r}: {listening.texts()}")
+        said = listening.settled()
+        check(said is not None, f"{what}: speech never settled")
+        ordered = in_order(speechd, listening)
+        places = []
+        for words in texts:
+            found = [(i, text.find(words)) for i, text in enumerate(ordered) if words in text]
+            check(len(found) == 1, f"{what}: {words!r} heard {len(found)} times: {ordered}")
+            places += found
+        check(places == sorted(places), f"{what}: not in the order {texts}: {ordered}")
 
 
 def in_order(speechd, listening):
@@ -199,9 +233,11 @@ class OtherWindow:
 
 def away_and_back(run, listening):
     """Alt+Tab to the other window just after a move says nothing of the
-    entry moved to (its name would come in the other window's turn);
-    Alt+Tab back gives its name once."""
-    for keys, name in ((["Down", "alt+Tab"], "Cobra"), (["Up", "alt+Tab"], NAME)):
+    entry moved to (its name would come in the other window's turn), nor
+    does Alt+Tab at rest, and Orca reads nothing of the program there;
+    Alt+Tab back gives the name once."""
+    moves = [(["Down", "alt+Tab"], "Cobra"), (["Up", "alt+Tab"], NAME)]
+    for keys, name in moves + [(["alt+Tab"], NAME)] * 3:
         listening.mark()
         run.key(*keys)
         check(e2e.wait_for(lambda: e2e.xdotool("getwindowfocus")[1] != run.window),
@@ -209,6 +245,9 @@ def away_and_back(run, listening):
         said = listening.settled()
         check(said is not None and not any(name in text for text in listening.texts(PROGRAM)),
               f"leaving, the program said {listening.texts(PROGRAM)}")
+        read_there = [text for text in listening.texts("Orca")
+                      if "Zorvel" in text or name in text]
+        check(not read_there, f"in the other window, Orca read {read_there}")
         listening.mark()
         run.key("alt+Tab")
         check(e2e.wait_for(lambda: e2e.xdotool("getwindowfocus")[1] == run.window),
