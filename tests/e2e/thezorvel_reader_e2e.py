@@ -214,15 +214,29 @@ def in_order(speechd, listening):
     return texts
 
 
+# A window a screen reader follows, as a player's other applications are:
+# Orca reads it as it takes the focus.
+OTHER_WINDOW = """
+import gi
+gi.require_version("Gtk", "3.0")
+from gi.repository import Gtk
+window = Gtk.Window(title="Another window")
+window.add(Gtk.Button(label="Elsewhere"))
+window.connect("destroy", Gtk.main_quit)
+window.show_all()
+Gtk.main()
+"""
+
+
 class OtherWindow:
     """Another application's window, for Alt+Tab to go to."""
 
     def __enter__(self):
-        self.process = subprocess.Popen(["xmessage", "-name", "other", "Another window"],
+        self.process = subprocess.Popen([sys.executable, "-c", OTHER_WINDOW],
                                         stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
                                         start_new_session=True)
-        check(e2e.wait_for(lambda: e2e.xdotool("search", "--onlyvisible", "--classname",
-                                               "^other$")[1] != ""),
+        check(e2e.wait_for(lambda: e2e.xdotool("search", "--onlyvisible", "--name",
+                                               "^Another window$")[1] != ""),
               "the other window never showed")
         return self
 
