@@ -2,8 +2,10 @@
 """TheZorvel beside a screen reader. With Orca switched on under a window
 manager, in the caption mode (NVDA), each start gives the greeting and then
 the first entry's name once each, in order; so does a start whose shelf.ini
-cannot be read (the greeting, then the notice) and one on a file named on
-the command line (the greeting, then "Edit your new entry"). The moments the
+cannot be read (the greeting, then the notice), one on a file named on the
+command line (the greeting, then "Edit your new entry"), and one whose
+window is first activated seconds after the first name was due (the window
+manager held meanwhile, as on a loaded desktop). The moments the
 window takes the focus back are heard once: closing the editor (the selected
 entry's name) after the set-shelf box (cancelled or answered) or a file
 dialog, cancelling the set-shelf box ("Canceled."), and coming back with
@@ -20,9 +22,11 @@ import contextlib
 import os
 import re
 import shutil
+import signal
 import subprocess
 import sys
 import tempfile
+import time
 
 import a11y
 import e2e
@@ -101,7 +105,7 @@ def quick_keys_in_mode_3(folder):
 def moments_under_orca(folder):
     with contextlib.ExitStack() as desktop:
         try:
-            desktop.enter_context(WindowManager(folder))
+            window_manager = desktop.enter_context(WindowManager(folder))
         except Unavailable as reason:
             a11y.skip(str(reason))
         speechd = desktop.enter_context(a11y.screen_reader(switched_on=True))
@@ -109,6 +113,7 @@ def moments_under_orca(folder):
         check(e2e.wait_for(focus_listened), "Orca never listened for focus events")
         starts_heard_once(folder, speechd)
         other_starts_heard_once(folder, speechd)
+        late_start_heard_once(folder, speechd, window_manager)
         desktop.enter_context(OtherWindow())
         run = desktop.enter_context(start(folder, speechd, 1))
         listening = a11y.Listening(speechd, PROGRAM, "Orca")
@@ -187,17 +192,41 @@ def start_heard_once(folder, speechd, what, texts, args=()):
     """One start: each of the texts heard once, in this order."""
     listening = a11y.Listening(speechd, PROGRAM, "Orca")
     with start(folder, speechd, 1, args) as run:
-        run.wait_for_window()
-        check(listening.heard(texts[-1]), f"{what}: no {texts[-1]!r}: {listening.texts()}")
-        said = listening.settled()
-        check(said is not None, f"{what}: speech never settled")
-        ordered = in_order(speechd, listening)
-        places = []
-        for words in texts:
-            found = [(i, text.find(words)) for i, text in enumerate(ordered) if words in text]
-            check(len(found) == 1, f"{what}: {words!r} heard {len(found)} times: {ordered}")
-            places += found
-        check(places == sorted(places), f"{what}: not in the order {texts}: {ordered}")
+        heard_in_order(run, speechd, listening, what, texts)
+
+
+# Long enough for the program to load and say the first name into its fade
+# (the start waits up to 2 s) before its window can be shown and activated.
+HELD_S = 4
+
+
+def late_start_heard_once(folder, speechd, window_manager):
+    """The window manager, held, maps and activates the window only after the
+    first name was due: the greeting and the name are heard once each all
+    the same, in order."""
+    listening = a11y.Listening(speechd, PROGRAM, "Orca")
+    os.kill(window_manager.process.pid, signal.SIGSTOP)
+    try:
+        with start(folder, speechd, 1) as run:
+            time.sleep(HELD_S)
+            os.kill(window_manager.process.pid, signal.SIGCONT)
+            heard_in_order(run, speechd, listening, "activated late", [GREETING, NAME])
+    finally:
+        os.kill(window_manager.process.pid, signal.SIGCONT)
+
+
+def heard_in_order(run, speechd, listening, what, texts):
+    run.wait_for_window()
+    check(listening.heard(texts[-1]), f"{what}: no {texts[-1]!r}: {listening.texts()}")
+    said = listening.settled()
+    check(said is not None, f"{what}: speech never settled")
+    ordered = in_order(speechd, listening)
+    places = []
+    for words in texts:
+        found = [(i, text.find(words)) for i, text in enumerate(ordered) if words in text]
+        check(len(found) == 1, f"{what}: {words!r} heard {len(found)} times: {ordered}")
+        places += found
+    check(places == sorted(places), f"{what}: not in the order {texts}: {ordered}")
 
 
 def in_order(speechd, listening):
