@@ -65,9 +65,10 @@ class SpeechDispatcherReader final : public ScreenReader {
     bool ready() const override;
     ReaderState state() const override;
     void onStateChange(StateHandler handler) override;
+    void lookAgainNow() override;
 
     // Why the reader is not ready (naming the daemon's address), or "".
-    std::string lastError() const;
+    std::string lastError() const override;
 
   private:
     struct Shared;

@@ -27,9 +27,19 @@ struct SsipUnconfirmed : SsipHandedOver {
     using SsipHandedOver::SsipHandedOver;
 };
 
-// ... and the daemon answered it with a refusal.
+// ... and the daemon answered it with a refusal. `inStep`: the answer was
+// well formed (a reply code), so the connection is still in step with the
+// daemon and is worth keeping.
 struct SsipTextRefused : SsipHandedOver {
-    using SsipHandedOver::SsipHandedOver;
+    SsipTextRefused(const std::string& reason, bool inStep)
+        : SsipHandedOver(reason), inStep(inStep) {}
+    bool inStep;
+};
+
+// A command the daemon refused with a well-formed answer: nothing was handed
+// over, and the connection is still in step with the daemon.
+struct SsipRefused : SsipError {
+    using SsipError::SsipError;
 };
 
 // Nothing listens at the daemon's address (no socket there, or a socket left
@@ -44,7 +54,8 @@ struct SsipNoDaemon : SsipError {
 
 // Every answer is read as the daemon's own client library reads it: a final
 // reply line with a code of 1xx or 2xx is success, anything else (3xx and
-// above, or no code) a refusal, which the calls throw as an SsipError.
+// above, or no code) a refusal, which the calls throw as an SsipError (an
+// SsipRefused when it was a reply code, which leaves the connection usable).
 class SsipConnection {
   public:
     // Connects and introduces the program as `clientName`. Throws SsipError
