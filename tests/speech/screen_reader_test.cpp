@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "platform/real/speechd_screen_reader.h"
+#include "platform/real/ssip_connection.h"
 #include "tests/speech/daemon_at.h"
 #include "tests/speech/private_speechd.h"
 #include "tests/speech/reader_news.h"
@@ -102,6 +103,8 @@ TEST_F(GoneScreenReaderTest, ADaemonGoneForGoodIsToldOnceAndLookedForAgain) {
     r.reader.say("jaws", "Shelf 2", false);
     ASSERT_TRUE(r.news.waitFor(2, kArrivalMs));
     EXPECT_EQ(r.news.all()[1].first, ReaderState::Unavailable);
+    // The text that found the loss is told with it, for the program to say.
+    EXPECT_EQ(r.news.unsaid()[1], std::vector<std::string>{"Shelf 2"});
     EXPECT_NE(r.news.lastReason().find(socket), std::string::npos) << r.news.lastReason();
     EXPECT_FALSE(r.reader.ready());
     // Each later look that fails is not news again.
@@ -127,6 +130,50 @@ TEST_F(GoneScreenReaderTest, ADaemonGoneForGoodIsToldOnceAndLookedForAgain) {
     EXPECT_TRUE(back.logged("|Shelf 5|", kArrivalMs));
     ASSERT_TRUE(r.news.waitFor(3, kArrivalMs));
     EXPECT_EQ(r.news.all()[2].first, ReaderState::Ready);
+}
+
+// Whether a daemon answers at the address the test named.
+bool answers() {
+    try {
+        platform::SsipConnection probe("probe", kTimes.callMs);
+        return true;
+    } catch (const platform::SsipError&) {
+        return false;
+    }
+}
+
+// The program's choice of the reader after its loss looks for it again at
+// once, not after the pause between looks: a daemon brought back is had on
+// that choice, and one still gone is told again, so a choice is never
+// refused in silence.
+TEST(ChosenScreenReaderTest, AChoiceLooksAgainAtOnceAndAFailureIsToldAgain) {
+    TempDir folder;
+    const std::string socket = folder.file("speechd.sock");
+    const DaemonAt at{"unix_socket:" + socket};
+    auto daemon = std::make_unique<PrivateSpeechd>(socket);
+    SpeechdTimes times = kTimes;
+    times.retryMs = 600000;  // no look of its own within the test
+    Reader r("thezorvel", times);
+    r.reader.say("jaws", "Shelf 1", false);
+    ASSERT_TRUE(daemon->logged("|Shelf 1|", kArrivalMs));
+    daemon->kill();
+    r.reader.say("jaws", "Shelf 2", false);
+    ASSERT_TRUE(r.news.waitFor(2, kArrivalMs));
+    r.reader.lookAgainNow();
+    ASSERT_TRUE(r.news.waitFor(3, kArrivalMs));
+    EXPECT_EQ(r.news.all()[2].first, ReaderState::Unavailable);
+    EXPECT_NE(r.news.lastReason().find(socket), std::string::npos) << r.news.lastReason();
+
+    PrivateSpeechd back(socket);
+    ASSERT_TRUE(within(kArrivalMs, [] { return answers(); }));
+    r.reader.say("jaws", "Dropped", false);  // resting from the loss
+    r.reader.lookAgainNow();
+    EXPECT_EQ(r.reader.state(), ReaderState::Trying);
+    r.reader.say("jaws", "Shelf 3", false);
+    EXPECT_TRUE(back.logged("|Shelf 3|", kArrivalMs));
+    std::this_thread::sleep_for(std::chrono::milliseconds(kTimes.callMs));
+    EXPECT_EQ(r.news.all().size(), 3u) << "back only once it takes texts steadily";
+    EXPECT_FALSE(back.logged("|Dropped|", 0));
 }
 
 TEST(MissingScreenReaderTest, NoDaemonAtANamedAddressIsToldWithItsReason) {
@@ -240,6 +287,9 @@ TEST(RefusingScreenReaderTest, IsToldLostOnceAndBackOnceItTakesTextsSteadily) {
     }
     ASSERT_TRUE(r.news.waitFor(2, kArrivalMs));
     EXPECT_NE(r.news.lastReason().find("refused"), std::string::npos) << r.news.lastReason();
+    EXPECT_EQ(r.news.unsaid()[1], std::vector<std::string>{"Refused 0"});
+    // An answer in step with the daemon is no reason to reconnect.
+    EXPECT_EQ(refusing.connections(), 1);
     refusing.takeTexts();
     // Greeted again after the pause between looks: texts go to it.
     ASSERT_TRUE(within(kArrivalMs, [&] { return r.reader.state() == ReaderState::Trying; }));
@@ -292,8 +342,10 @@ TEST_P(MixedAnswersTest, HandEachTextOverOnceAndTellALossOnce) {
         EXPECT_LE(arrivals, 1) << i;
         handedOver += arrivals;
     }
-    // Texts still go to it after the loss.
+    // Texts still go to it after the loss, on the one connection: every
+    // answer was in step with the daemon.
     EXPECT_GE(handedOver, kKeys / 4);
+    EXPECT_EQ(daemon.connections(), 1);
 }
 
 const std::string kQueued = "225-1\r\n225 OK MESSAGE QUEUED";
@@ -326,6 +378,7 @@ TEST(LateScreenReaderTest, TwoTextsUnansweredInARowAreALoss) {
     ASSERT_TRUE(r.news.waitFor(2, kArrivalMs));
     EXPECT_EQ(r.news.all()[1].first, ReaderState::Unavailable);
     EXPECT_NE(r.news.lastReason().find("no answer"), std::string::npos) << r.news.lastReason();
+    EXPECT_TRUE(r.news.unsaid()[1].empty()) << "either may be spoken yet";
     EXPECT_EQ(mute.arrivals("Shelf 1"), 1);
     EXPECT_EQ(mute.arrivals("Shelf 2"), 1);
 }

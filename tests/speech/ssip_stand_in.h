@@ -53,6 +53,8 @@ class SsipStandIn {
     int arrivals(const std::string& text) const;
     // Whether it arrives within `ms`.
     bool arrived(const std::string& text, int ms) const;
+    // How many connections it has accepted.
+    int connections() const;
     // From now on, a Refusing stand-in takes every message at once.
     void takeTexts() { refusing_ = false; }
 
