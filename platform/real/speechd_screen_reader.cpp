@@ -243,7 +243,7 @@ struct SpeechDispatcherReader::Shared : std::enable_shared_from_this<Shared> {
             if (!outcome.inStep) drop(connection);
             if (outcome.refused) return refused(outcome.error, unsaidOf(&job, outcome.handover));
             if (outcome.handover == Handover::Unanswered)
-                return unconfirmed(connection, outcome.error);
+                return unconfirmed(connection, job, outcome.error);
             if (tries == 2) {
                 if (!isStopping()) failed(outcome.error, unsaidOf(&job, outcome.handover));
                 return;
@@ -269,15 +269,40 @@ struct SpeechDispatcherReader::Shared : std::enable_shared_from_this<Shared> {
     }
 
     // A text the daemon took may be spoken already: never sent twice. One
-    // left unanswered may be a daemon busy for a moment, and the next text
-    // goes to it afresh; two in a row are a daemon that does not answer.
-    void unconfirmed(std::unique_ptr<SsipConnection>& connection, const std::string& error) {
+    // whose answer is late may be a daemon busy for a moment: it is given
+    // one more call for that answer, which settles it, so the verdict never
+    // waits for a later text that may not come for minutes. One on a
+    // connection that broke off is reached again, and the next text goes to
+    // it afresh; two such in a row are a daemon that does not answer.
+    void unconfirmed(std::unique_ptr<SsipConnection>& connection, const Job& job,
+                     const std::string& error) {
+        if (connection) return settle(connection, job);
         takingSince.reset();
         if (++unconfirmedInRow < 2) {
             lost();
             connect(connection, nullptr);
         } else if (!isStopping()) {
             failed(error, {});
+        }
+    }
+
+    void settle(std::unique_ptr<SsipConnection>& connection, const Job& job) {
+        const Attempt late = awaitLateAnswer(*connection);
+        if (late.error.empty()) return taken();
+        if (!late.inStep) drop(connection);
+        if (late.refused) return refused(late.error, unsaidOf(&job, late.handover));
+        takingSince.reset();
+        if (!isStopping()) failed(late.error, {});
+    }
+
+    static Attempt awaitLateAnswer(SsipConnection& connection) {
+        try {
+            connection.settleLateAnswer();
+            return {};
+        } catch (const SsipTextRefused& error) {
+            return {error.what(), Handover::Refused, true, error.inStep};
+        } catch (const SsipError& error) {
+            return {error.what(), Handover::Unanswered};
         }
     }
 
@@ -291,7 +316,7 @@ struct SpeechDispatcherReader::Shared : std::enable_shared_from_this<Shared> {
         } catch (const SsipRefused& error) {
             return {error.what(), Handover::None, true, true};
         } catch (const SsipUnconfirmed& error) {
-            return {error.what(), Handover::Unanswered};
+            return {error.what(), Handover::Unanswered, false, connection.answerOwed()};
         } catch (const SsipError& error) {
             return {error.what(), Handover::None};
         }

@@ -180,10 +180,22 @@ void SsipConnection::speak(const std::string& text) {
     // the message.
     const std::string line = (!text.empty() && text[0] == '.' ? "." : "") + text;
     send(line + "\r\n.\r\n", until);
+    takeTextAnswer(until);
+}
+
+void SsipConnection::settleLateAnswer() {
+    if (!answerOwed_) throw SsipUnconfirmed(at("no answer is owed"));
+    takeTextAnswer(deadline());
+}
+
+void SsipConnection::takeTextAnswer(Deadline until) {
+    answerOwed_ = false;
     std::string reply;
     try {
         reply = readReply(until);
     } catch (const SsipError& error) {
+        // Only a time-out leaves the answer to come on this connection.
+        answerOwed_ = Clock::now() >= until;
         throw SsipUnconfirmed(error.what());
     }
     // Answered at all, the text was delivered: a refusal is final for it.

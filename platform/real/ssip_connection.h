@@ -76,6 +76,14 @@ class SsipConnection {
     // SsipTextRefused when the daemon refused it, an SsipUnconfirmed when no
     // answer came.
     void speak(const std::string& text);
+    // After an SsipUnconfirmed whose answer was only late (its time-out
+    // passed; the connection holds): waits one more call's time for that
+    // answer, so that a daemon busy for a moment settles the text, and one
+    // that does not answer is known within two calls rather than at some
+    // later text. Throws as speak() does; returns when the text was taken.
+    void settleLateAnswer();
+    // Whether the last text's answer is still to come on this connection.
+    bool answerOwed() const { return answerOwed_; }
     // Cancels this connection's messages, never another client's.
     void cancel();
 
@@ -92,6 +100,8 @@ class SsipConnection {
     std::string command(const std::string& line, Deadline until);
     void send(const std::string& data, Deadline until);
     std::string readReply(Deadline until);
+    // The answer to a message's end: a refusal is final for the text.
+    void takeTextAnswer(Deadline until);
     std::string readLine(Deadline until);
     // Waits for `events` on the socket; fails at the deadline or on a wake.
     void await(short events, Deadline until, const char* timedOut);
@@ -105,6 +115,7 @@ class SsipConnection {
     int wakeFd_;
     int fd_ = -1;
     std::string received_;
+    bool answerOwed_ = false;
 };
 
 }  // namespace platform

@@ -364,24 +364,56 @@ INSTANTIATE_TEST_SUITE_P(
                           {ReaderState::Ready, ReaderState::Unavailable}}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// A daemon that takes texts and never confirms one: each is sent once, and
-// after two in a row it counts as lost, so the program can speak otherwise.
-TEST(LateScreenReaderTest, TwoTextsUnansweredInARowAreALoss) {
-    SsipStandIn mute(SsipStandIn::Plays::Late, 60000);
-    const DaemonAt at(mute.address());
+// A text whose answer is late is settled by that answer, given one more
+// call, not by some later text that may not come for minutes: a late
+// refusal is the loss then (the text told unsaid), and no answer in two
+// calls is one too (the text may be spoken yet). Each is sent once.
+struct LateCase {
+    const char* name;
+    SsipAnswers answers;
+    int lateMs;
+    std::vector<ReaderState> told;
+    std::vector<std::string> unsaid;
+    friend void PrintTo(const LateCase& c, std::ostream* out) { *out << c.name; }
+};
+
+class LateAnswerTest : public ::testing::TestWithParam<LateCase> {};
+
+TEST_P(LateAnswerTest, SettlesItsTextWithoutAnotherText) {
+    const LateCase& c = GetParam();
+    SsipStandIn daemon(c.answers, c.lateMs);
+    const DaemonAt at(daemon.address());
     Reader r("thezorvel");
     r.reader.say("jaws", "Shelf 1", false);
-    ASSERT_TRUE(mute.arrived("Shelf 1", kArrivalMs));
-    std::this_thread::sleep_for(std::chrono::milliseconds(kTimes.callMs + 200));
-    EXPECT_EQ(r.news.all().size(), 1u) << "one unanswered text is no loss yet";
-    r.reader.say("jaws", "Shelf 2", false);
-    ASSERT_TRUE(r.news.waitFor(2, kArrivalMs));
-    EXPECT_EQ(r.news.all()[1].first, ReaderState::Unavailable);
-    EXPECT_NE(r.news.lastReason().find("no answer"), std::string::npos) << r.news.lastReason();
-    EXPECT_TRUE(r.news.unsaid()[1].empty()) << "either may be spoken yet";
-    EXPECT_EQ(mute.arrivals("Shelf 1"), 1);
-    EXPECT_EQ(mute.arrivals("Shelf 2"), 1);
+    ASSERT_TRUE(daemon.arrived("Shelf 1", kArrivalMs));
+    // Due within two calls of the hand-over; five times that on a loaded
+    // machine, against never while the program says nothing more.
+    EXPECT_TRUE(r.news.waitFor(c.told.size(), 10 * kTimes.callMs));
+    std::this_thread::sleep_for(std::chrono::milliseconds(3 * kTimes.callMs));
+    EXPECT_EQ(statesTold(r.news), c.told) << r.news.lastReason();
+    if (c.told.back() == ReaderState::Unavailable) {
+        EXPECT_EQ(r.news.unsaid().back(), c.unsaid);
+        EXPECT_FALSE(r.reader.ready());
+    } else {
+        EXPECT_TRUE(r.reader.ready());
+    }
+    EXPECT_EQ(daemon.arrivals("Shelf 1"), 1);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Lateness, LateAnswerTest,
+    ::testing::Values(LateCase{"TakenLate", SsipAnswers{}, 450, {ReaderState::Ready}, {}},
+                      LateCase{"RefusedLate",
+                               SsipAnswers{.ends = {kRefused}},
+                               450,
+                               {ReaderState::Ready, ReaderState::Unavailable},
+                               {"Shelf 1"}},
+                      LateCase{"NeverAnswered",
+                               SsipAnswers{},
+                               60000,
+                               {ReaderState::Ready, ReaderState::Unavailable},
+                               {}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // How long a reader that gives each call a minute takes to quit while it
 // waits on whatever answers at `address`.
