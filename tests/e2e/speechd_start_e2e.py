@@ -131,6 +131,16 @@ class SpeechdHome:
                                 stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
                                 stderr=subprocess.DEVNULL)
 
+    def answers(self):
+        """Whether a daemon listens at the default socket (a killed one
+        leaves its socket file behind)."""
+        with socket.socket(socket.AF_UNIX, socket.SOCK_STREAM) as probe:
+            try:
+                probe.connect(self.socket)
+                return True
+            except OSError:
+                return False
+
     def daemons(self):
         """Daemons running on this home."""
         return sum(1 for pid in os.listdir("/proc") if pid.isdigit()
@@ -616,6 +626,19 @@ class TheZorvelLosesTheDaemonTest(SpeechdTest):
             chosen_ms = self.heard_ms(run, "Tab")
             self.assertTrue(e2e.wait_for(lambda: read(progress).startswith(" 0 "), ARRIVAL_S),
                             read(progress))
+            self.assertEqual(read(log).count("does not answer"), 2, read(log))
+
+            # Brought back by the player: the first Tab round to the mode
+            # takes it, and the next text goes to the daemon.
+            self.home.start_daemon()
+            self.assertTrue(e2e.wait_for(self.home.answers, ARRIVAL_S))
+            run.key("Tab", "Tab", "Tab", delay_ms=800)
+            run.sleep(2000)
+            self.assertTrue(read(progress).startswith(" 3 "), read(progress))
+            before = self.home.log().count("|Blaster|")
+            run.key("Left")
+            self.assertTrue(e2e.wait_for(lambda: self.home.log().count("|Blaster|") > before,
+                                         ARRIVAL_S), self.home.log()[-2000:])
             self.assertEqual(read(log).count("does not answer"), 2, read(log))
         print(f"\nheard after the key that found the loss: {lost_ms:.0f} ms; after the "
               f"mode's sound and the notice alone: {chosen_ms:.0f} ms")
