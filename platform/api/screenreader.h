@@ -7,6 +7,7 @@
 #include <functional>
 #include <initializer_list>
 #include <string>
+#include <vector>
 
 namespace platform {
 
@@ -23,7 +24,13 @@ class ScreenReader {
   public:
     // Runs on the program's own thread when the state becomes Ready or
     // Unavailable; `reason` says why it is unavailable ("" when ready).
-    using StateHandler = std::function<void(ReaderState state, const std::string& reason)>;
+    // `unsaid` comes with Unavailable: the texts handed to say() that the
+    // reader will never speak, in the order said (the one that found the
+    // loss, and those waiting behind it), so that the program can say them
+    // another way. A text the reader took is never among them, even one
+    // left unanswered: it may be spoken.
+    using StateHandler = std::function<void(ReaderState state, const std::string& reason,
+                                            const std::vector<std::string>& unsaid)>;
 
     virtual ~ScreenReader() = default;
     // `engine` names the route the program meant: "jaws" for a direct call,
@@ -48,8 +55,17 @@ class ScreenReader {
     // reader is lost, not again for each later look or text that fails too,
     // nor while it takes some texts and fails others; after a loss, Ready is
     // told once the reader has taken texts steadily again, and only then can
-    // a later failure be a new loss.
+    // a later failure be a new loss. The one exception is lookAgainNow().
     virtual void onStateChange(StateHandler handler) { (void)handler; }
+    // The player has chosen the reader: one that is unavailable is looked
+    // for again at once, in the background, not after the pause between
+    // looks, and is Trying from this call on (texts wait for it), so that a
+    // reader brought back is had at once. Should it still fail, that is
+    // told (Unavailable) even while the loss was told already: the player
+    // hears why the choice did not take. Never waits.
+    virtual void lookAgainNow() {}
+    // Why the reader is not ready, or "".
+    virtual std::string lastError() const { return ""; }
 };
 
 // Synthesised keystrokes, sent only while the program's window is active.

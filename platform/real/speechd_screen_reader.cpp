@@ -10,6 +10,8 @@
 #include <deque>
 #include <mutex>
 #include <optional>
+#include <utility>
+#include <vector>
 
 #include "platform/core/plain_text.h"
 #include "platform/real/deadline.h"
@@ -43,7 +45,20 @@ enum class Handover { None, Unanswered, Refused };
 struct Attempt {
     std::string error;  // "" when done
     Handover handover = Handover::None;
+    // The daemon answered with a refusal (of the text, or of a command
+    // before it): it is there, and will not take this job however often it
+    // is asked.
+    bool refused = false;
+    // That answer was well formed: the connection is in step and is kept.
+    bool inStep = false;
 };
+
+// The job's text when the daemon will never speak it: never sent whole, or
+// refused. One sent and left unanswered may be spoken.
+std::vector<std::string> unsaidOf(const Job* job, Handover handover) {
+    if (!job || job->kind != Job::Kind::Say || handover == Handover::Unanswered) return {};
+    return {job->text};
+}
 
 }  // namespace
 
@@ -66,6 +81,10 @@ struct SpeechDispatcherReader::Shared : std::enable_shared_from_this<Shared> {
     ReaderState state = ReaderState::Trying;
     // The last news the program was given; Trying before the first.
     ReaderState told = ReaderState::Trying;
+    // The program chose the reader again since its loss was told
+    // (lookAgainNow): the next failure is told too, so that the choice is
+    // never refused in silence.
+    bool chosen = false;
     std::string lastError;
     Clock::time_point failedAt;
     // Whether the worker holds a connection: until it does, texts wait for
@@ -103,14 +122,15 @@ struct SpeechDispatcherReader::Shared : std::enable_shared_from_this<Shared> {
         lastError = reason;
         if (next == ReaderState::Trying || next == told) return false;
         told = next;
+        chosen = false;
         return true;
     }
 
     // Hands the news to the program's thread. Called without the mutex, so a
     // poster that runs it at once cannot deadlock.
-    void tell(ReaderState next, const std::string& reason) {
+    void tell(ReaderState next, const std::string& reason, std::vector<std::string> unsaid = {}) {
         if (!post) return;
-        post([weak = weak_from_this(), next, reason] {
+        post([weak = weak_from_this(), next, reason, unsaid = std::move(unsaid)] {
             const std::shared_ptr<Shared> self = weak.lock();
             if (!self) return;
             StateHandler handler;
@@ -118,21 +138,27 @@ struct SpeechDispatcherReader::Shared : std::enable_shared_from_this<Shared> {
                 std::lock_guard<std::mutex> lock(self->mutex);
                 handler = self->handler;
             }
-            if (handler) handler(next, reason);
+            if (handler) handler(next, reason, unsaid);
         });
     }
 
-    // Told once for as long as the reader keeps failing.
-    void failed(const std::string& reason) {
+    // Told once for as long as the reader keeps failing, and once more after
+    // each choice of the program's, with the texts that will never be
+    // spoken: `unsaid` (the failed job's) and every text still waiting.
+    void failed(const std::string& reason, std::vector<std::string> unsaid) {
         takingSince.reset();
         bool news = false;
         {
             std::lock_guard<std::mutex> lock(mutex);
-            news = become(ReaderState::Unavailable, reason);
+            news = std::exchange(chosen, false);
+            news = become(ReaderState::Unavailable, reason) || news;
             failedAt = Clock::now();
+            for (Job& job : jobs) {
+                if (job.kind == Job::Kind::Say) unsaid.push_back(std::move(job.text));
+            }
             jobs.clear();
         }
-        if (news) tell(ReaderState::Unavailable, reason);
+        if (news) tell(ReaderState::Unavailable, reason, std::move(unsaid));
     }
 
     // A daemon that greets is news only the first time. Once the reader has
@@ -201,7 +227,7 @@ struct SpeechDispatcherReader::Shared : std::enable_shared_from_this<Shared> {
                 jobs.pop_front();
                 if (!connection && resting(Clock::now())) continue;
             }
-            if (!connection && !connect(connection)) continue;
+            if (!connection && !connect(connection, &job)) continue;
             serve(connection, job);
         }
     }
@@ -209,44 +235,74 @@ struct SpeechDispatcherReader::Shared : std::enable_shared_from_this<Shared> {
     // Two tries on two connections: a daemon that went away (ended,
     // restarted by the session, killed) or broke off is reached again, or
     // started again, before the job counts as failed.
+    // A refusal is final at once, on the connection it came on.
     void serve(std::unique_ptr<SsipConnection>& connection, const Job& job) {
         for (int tries = 1;; ++tries) {
             const Attempt outcome = attempt(*connection, job);
             if (outcome.error.empty()) return done(job);
-            drop(connection);
-            if (outcome.handover == Handover::Refused) return refused(outcome.error);
+            if (!outcome.inStep) drop(connection);
+            if (outcome.refused) return refused(outcome.error, unsaidOf(&job, outcome.handover));
             if (outcome.handover == Handover::Unanswered)
-                return unconfirmed(connection, outcome.error);
+                return unconfirmed(connection, job, outcome.error);
             if (tries == 2) {
-                if (!isStopping()) failed(outcome.error);
+                if (!isStopping()) failed(outcome.error, unsaidOf(&job, outcome.handover));
                 return;
             }
             lost();
-            if (!connect(connection)) return;
+            if (!connect(connection, &job)) return;
         }
     }
 
+    // A look for the reader on a connection still held (one kept through a
+    // refusal) finds it there.
     void done(const Job& job) {
         if (job.kind == Job::Kind::Say) taken();
+        if (job.kind == Job::Kind::Open) opened();
     }
 
-    // A text refused once it was handed over was answered, and so was
-    // delivered: it is never sent again, and it failed.
-    void refused(const std::string& error) {
+    // A refused text was answered, and so was delivered: it is never sent
+    // again, and it failed. A daemon that answers is there, so the job is
+    // not tried again on another connection.
+    void refused(const std::string& error, std::vector<std::string> unsaid) {
         unconfirmedInRow = 0;
-        if (!isStopping()) failed(error);
+        if (!isStopping()) failed(error, std::move(unsaid));
     }
 
     // A text the daemon took may be spoken already: never sent twice. One
-    // left unanswered may be a daemon busy for a moment, and the next text
-    // goes to it afresh; two in a row are a daemon that does not answer.
-    void unconfirmed(std::unique_ptr<SsipConnection>& connection, const std::string& error) {
+    // whose answer is late may be a daemon busy for a moment: it is given
+    // one more call for that answer, which settles it, so the verdict never
+    // waits for a later text that may not come for minutes. One on a
+    // connection that broke off is reached again, and the next text goes to
+    // it afresh; two such in a row are a daemon that does not answer.
+    void unconfirmed(std::unique_ptr<SsipConnection>& connection, const Job& job,
+                     const std::string& error) {
+        if (connection) return settle(connection, job);
         takingSince.reset();
         if (++unconfirmedInRow < 2) {
             lost();
-            connect(connection);
+            connect(connection, nullptr);
         } else if (!isStopping()) {
-            failed(error);
+            failed(error, {});
+        }
+    }
+
+    void settle(std::unique_ptr<SsipConnection>& connection, const Job& job) {
+        const Attempt late = awaitLateAnswer(*connection);
+        if (late.error.empty()) return taken();
+        if (!late.inStep) drop(connection);
+        if (late.refused) return refused(late.error, unsaidOf(&job, late.handover));
+        takingSince.reset();
+        if (!isStopping()) failed(late.error, {});
+    }
+
+    static Attempt awaitLateAnswer(SsipConnection& connection) {
+        try {
+            connection.settleLateAnswer();
+            return {};
+        } catch (const SsipTextRefused& error) {
+            return {error.what(), Handover::Refused, true, error.inStep};
+        } catch (const SsipError& error) {
+            return {error.what(), Handover::Unanswered};
         }
     }
 
@@ -256,16 +312,20 @@ struct SpeechDispatcherReader::Shared : std::enable_shared_from_this<Shared> {
             if (job.kind == Job::Kind::Say) connection.speak(job.text);
             return {};
         } catch (const SsipTextRefused& error) {
-            return {error.what(), Handover::Refused};
+            return {error.what(), Handover::Refused, true, error.inStep};
+        } catch (const SsipRefused& error) {
+            return {error.what(), Handover::None, true, true};
         } catch (const SsipUnconfirmed& error) {
-            return {error.what(), Handover::Unanswered};
+            return {error.what(), Handover::Unanswered, false, connection.answerOwed()};
         } catch (const SsipError& error) {
             return {error.what(), Handover::None};
         }
     }
 
     // A stopping reader connects no more: the call would only be cut short.
-    bool connect(std::unique_ptr<SsipConnection>& connection) {
+    // `job` is the one waiting for the connection, if any: it is not said
+    // when none comes.
+    bool connect(std::unique_ptr<SsipConnection>& connection, const Job* job) {
         if (isStopping()) return false;
         try {
             connection = open();
@@ -273,7 +333,7 @@ struct SpeechDispatcherReader::Shared : std::enable_shared_from_this<Shared> {
             return true;
         } catch (const SsipError& error) {
             drop(connection);
-            if (!isStopping()) failed(error.what());
+            if (!isStopping()) failed(error.what(), unsaidOf(job, Handover::None));
             return false;
         }
     }
@@ -412,6 +472,17 @@ ReaderState SpeechDispatcherReader::state() const {
         shared_->push(Job{Job::Kind::Open, {}, false});
     }
     return shared_->state;
+}
+
+void SpeechDispatcherReader::lookAgainNow() {
+    start();
+    std::lock_guard<std::mutex> lock(shared_->mutex);
+    if (shared_->told != ReaderState::Unavailable) return;
+    shared_->chosen = true;
+    if (shared_->state != ReaderState::Unavailable) return;
+    // Not resting from now on: texts wait for the look, as at the start.
+    shared_->state = ReaderState::Trying;
+    shared_->push(Job{Job::Kind::Open, {}, false});
 }
 
 void SpeechDispatcherReader::onStateChange(StateHandler handler) {

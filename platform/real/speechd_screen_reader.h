@@ -9,10 +9,13 @@
 // on the next text, and started again, but never sooner than
 // SpeechdTimes::startPauseMs after the last start.
 // A reader that cannot be had is told to the program (onStateChange), once
-// for as long as it keeps failing: a daemon that refuses or drops texts, or
-// leaves two in a row unanswered, counts as failing however well it greets,
-// and one that takes some texts and fails others keeps failing until it has
-// taken every text for SpeechdTimes::steadyMs.
+// for as long as it keeps failing, with the texts it will never speak: a
+// daemon that refuses or drops texts, or leaves one unanswered for two
+// calls, counts as failing however well it greets, and one that takes some
+// texts and fails others keeps failing until it has taken every text for
+// SpeechdTimes::steadyMs. Every text is settled (taken, or failed and told)
+// within a few calls of its hand-over, never left to the next text. A
+// refusal in step with the protocol keeps the connection.
 #pragma once
 
 #include <memory>
@@ -65,9 +68,10 @@ class SpeechDispatcherReader final : public ScreenReader {
     bool ready() const override;
     ReaderState state() const override;
     void onStateChange(StateHandler handler) override;
+    void lookAgainNow() override;
 
     // Why the reader is not ready (naming the daemon's address), or "".
-    std::string lastError() const;
+    std::string lastError() const override;
 
   private:
     struct Shared;

@@ -54,6 +54,14 @@ bool succeeded(const std::string& reply) {
            std::isdigit(static_cast<unsigned char>(reply[2]));
 }
 
+// A final reply line with a code, whatever the code: the daemon speaks the
+// protocol, and the connection is still in step with it.
+bool wellFormed(const std::string& reply) {
+    return reply.size() >= 3 && std::isdigit(static_cast<unsigned char>(reply[0])) &&
+           std::isdigit(static_cast<unsigned char>(reply[1])) &&
+           std::isdigit(static_cast<unsigned char>(reply[2]));
+}
+
 struct Target {
     std::string description;    // as SPEECHD_ADDRESS would write it
     std::string defaultSocket;  // see SsipNoDaemon
@@ -172,14 +180,27 @@ void SsipConnection::speak(const std::string& text) {
     // the message.
     const std::string line = (!text.empty() && text[0] == '.' ? "." : "") + text;
     send(line + "\r\n.\r\n", until);
+    takeTextAnswer(until);
+}
+
+void SsipConnection::settleLateAnswer() {
+    if (!answerOwed_) throw SsipUnconfirmed(at("no answer is owed"));
+    takeTextAnswer(deadline());
+}
+
+void SsipConnection::takeTextAnswer(Deadline until) {
+    answerOwed_ = false;
     std::string reply;
     try {
         reply = readReply(until);
     } catch (const SsipError& error) {
+        // Only a time-out leaves the answer to come on this connection.
+        answerOwed_ = Clock::now() >= until;
         throw SsipUnconfirmed(error.what());
     }
     // Answered at all, the text was delivered: a refusal is final for it.
-    if (!succeeded(reply)) throw SsipTextRefused(at("message refused: " + peerExcerpt(reply)));
+    if (!succeeded(reply))
+        throw SsipTextRefused(at("message refused: " + peerExcerpt(reply)), wellFormed(reply));
 }
 
 void SsipConnection::cancel() {
@@ -194,7 +215,10 @@ std::string SsipConnection::command(const std::string& line, Deadline until) {
     send(line + "\r\n", until);
     const std::string reply = readReply(until);
     if (!succeeded(reply)) {
-        fail("\"" + line.substr(0, line.find(' ', 4)) + "\" refused: " + peerExcerpt(reply));
+        const std::string why =
+            at("\"" + line.substr(0, line.find(' ', 4)) + "\" refused: " + peerExcerpt(reply));
+        if (wellFormed(reply)) throw SsipRefused(why);
+        throw SsipError(why);
     }
     return reply;
 }

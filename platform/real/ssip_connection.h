@@ -27,9 +27,19 @@ struct SsipUnconfirmed : SsipHandedOver {
     using SsipHandedOver::SsipHandedOver;
 };
 
-// ... and the daemon answered it with a refusal.
+// ... and the daemon answered it with a refusal. `inStep`: the answer was
+// well formed (a reply code), so the connection is still in step with the
+// daemon and is worth keeping.
 struct SsipTextRefused : SsipHandedOver {
-    using SsipHandedOver::SsipHandedOver;
+    SsipTextRefused(const std::string& reason, bool inStep)
+        : SsipHandedOver(reason), inStep(inStep) {}
+    bool inStep;
+};
+
+// A command the daemon refused with a well-formed answer: nothing was handed
+// over, and the connection is still in step with the daemon.
+struct SsipRefused : SsipError {
+    using SsipError::SsipError;
 };
 
 // Nothing listens at the daemon's address (no socket there, or a socket left
@@ -44,7 +54,8 @@ struct SsipNoDaemon : SsipError {
 
 // Every answer is read as the daemon's own client library reads it: a final
 // reply line with a code of 1xx or 2xx is success, anything else (3xx and
-// above, or no code) a refusal, which the calls throw as an SsipError.
+// above, or no code) a refusal, which the calls throw as an SsipError (an
+// SsipRefused when it was a reply code, which leaves the connection usable).
 class SsipConnection {
   public:
     // Connects and introduces the program as `clientName`. Throws SsipError
@@ -65,6 +76,14 @@ class SsipConnection {
     // SsipTextRefused when the daemon refused it, an SsipUnconfirmed when no
     // answer came.
     void speak(const std::string& text);
+    // After an SsipUnconfirmed whose answer was only late (its time-out
+    // passed; the connection holds): waits one more call's time for that
+    // answer, so that a daemon busy for a moment settles the text, and one
+    // that does not answer is known within two calls rather than at some
+    // later text. Throws as speak() does; returns when the text was taken.
+    void settleLateAnswer();
+    // Whether the last text's answer is still to come on this connection.
+    bool answerOwed() const { return answerOwed_; }
     // Cancels this connection's messages, never another client's.
     void cancel();
 
@@ -81,6 +100,8 @@ class SsipConnection {
     std::string command(const std::string& line, Deadline until);
     void send(const std::string& data, Deadline until);
     std::string readReply(Deadline until);
+    // The answer to a message's end: a refusal is final for the text.
+    void takeTextAnswer(Deadline until);
     std::string readLine(Deadline until);
     // Waits for `events` on the socket; fails at the deadline or on a wake.
     void await(short events, Deadline until, const char* timedOut);
@@ -94,6 +115,7 @@ class SsipConnection {
     int wakeFd_;
     int fd_ = -1;
     std::string received_;
+    bool answerOwed_ = false;
 };
 
 }  // namespace platform

@@ -6,10 +6,18 @@
 
 namespace platform {
 
-void SimScreenReader::become(ReaderState state, const std::string& reason) {
+void SimScreenReader::become(ReaderState state, const std::string& reason,
+                             const std::vector<std::string>& unsaid) {
     const bool changed = state_ != state;
     state_ = state;
-    if (changed && state != ReaderState::Trying && handler_) handler_(state, reason);
+    reason_ = state == ReaderState::Unavailable ? reason : "";
+    if (changed && state != ReaderState::Trying && handler_) handler_(state, reason, unsaid);
+}
+
+void SimScreenReader::lookAgainNow() {
+    if (state_ != ReaderState::Unavailable) return;
+    state_ = ReaderState::Trying;
+    transcript_.event("screenreader look again");
 }
 
 // Texts said while the reader is still being reached are handed over; the

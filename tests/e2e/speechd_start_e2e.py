@@ -131,6 +131,16 @@ class SpeechdHome:
                                 stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
                                 stderr=subprocess.DEVNULL)
 
+    def answers(self):
+        """Whether a daemon listens at the default socket (a killed one
+        leaves its socket file behind)."""
+        with socket.socket(socket.AF_UNIX, socket.SOCK_STREAM) as probe:
+            try:
+                probe.connect(self.socket)
+                return True
+            except OSError:
+                return False
+
     def daemons(self):
         """Daemons running on this home."""
         return sum(1 for pid in os.listdir("/proc") if pid.isdigit()
@@ -318,16 +328,18 @@ class SpeechdTest(unittest.TestCase):
         self.assertNotIn("did not answer", read(os.path.join(folder, "debuglog.txt")))
         return greeted_ms
 
-    def zorvel_folder(self):
-        """TheZorvel with one entry, in its direct screen-reader mode (3).
-        No previews: whatever is heard is the voice."""
+    def zorvel_folder(self, names=("Blaster",)):
+        """TheZorvel with these entries on shelf 1, in its direct
+        screen-reader mode (3). No previews: whatever is heard is the voice."""
         folder = self.program_folder(tempfile.mkdtemp(prefix="thezorvel-e2e-"))
         built = os.path.dirname(e2e.program_path("thezorvel"))
         shutil.copy2(e2e.program_path("thezorvel"), folder)
         shutil.copytree(os.path.join(built, "sounds"), os.path.join(folder, "sounds"))
-        entry = ["Blaster", "/bin/true", "", "", "", " 1 ", "", "", " 1 ", " 0 "]
+        lines = [f" {len(names)} "]
+        for name in names:
+            lines += [name, "/bin/true", "", "", "", " 1 ", "", "", " 1 ", " 0 "]
         with open(os.path.join(folder, "shelf.ini"), "wb") as shelf:
-            shelf.write("".join(line + "\r\n" for line in [" 1 "] + entry).encode())
+            shelf.write("".join(line + "\r\n" for line in lines).encode())
         with open(os.path.join(folder, "progress2.ini"), "wb") as progress:
             progress.write(b" 3 \r\n 2 \r\n\r\n")
         return folder
@@ -571,6 +583,69 @@ class TheZorvelWithoutAReaderTest(SpeechdTest):
                 self.assertFalse(run.measure().silent,
                                  f"the fallback is not heard:\n{run.output()}")
                 self.assertEqual(self.home.launches() - before, launches)
+
+
+class TheZorvelLosesTheDaemonTest(SpeechdTest):
+    """In the direct screen-reader mode, the daemon dies between texts and
+    cannot be started again: the next text is heard in the voice right after
+    the notice, the loss is logged once, and Tab back to the mode while the
+    daemon is still gone gives the mode its chance and then the notice."""
+
+    NOTICE = "Jaws does not seem to be responding, Sapi on."
+    # Long enough to be told apart from the notice alone by its length.
+    NAME = "Cobra of the seven thundering moons and the nine silver rivers"
+
+    def heard_ms(self, run, *keys):
+        """Presses keys and returns how long the sound after them lasts."""
+        after = run.audio_ms()
+        run.key(*keys)
+        start = run.wait_for_sound(after_ms=after, timeout=ARRIVAL_S)
+        return run.wait_for_quiet(after_ms=after, quiet_ms=1500, timeout=ARRIVAL_S) - start
+
+    def test_the_text_that_found_the_loss_follows_the_notice(self):
+        self.home.start_daemon()
+        folder = self.zorvel_folder(("Blaster", self.NAME))
+        log = os.path.join(folder, "debuglog.txt")
+        progress = os.path.join(folder, "progress2.ini")
+        with e2e.ProgramRun(os.path.join(folder, "thezorvel"), env=self.home.env()) as run:
+            run.wait_for_window()
+            self.assertTrue(self.home.received("Blaster"), self.home.log()[-2000:])
+            self.home.launcher_does("echo 'cannot open audio' >&2\nexit 1")
+            self.home.kill_daemon()
+            lost_ms = self.heard_ms(run, "Right")  # the name finds the daemon gone
+            self.assertTrue(read(progress).startswith(" 0 "), read(progress))
+            self.assertNotIn(self.NAME, self.home.log())
+            self.assertEqual(read(log).count("does not answer"), 1, read(log))
+            self.assertIn("cannot open audio", read(log))
+
+            # Chosen again while the daemon is still gone: the mode's sound,
+            # then the notice alone, told again.
+            run.key("Tab", delay_ms=800)
+            run.key("Tab", delay_ms=800)
+            run.sleep(1500)
+            chosen_ms = self.heard_ms(run, "Tab")
+            self.assertTrue(e2e.wait_for(lambda: read(progress).startswith(" 0 "), ARRIVAL_S),
+                            read(progress))
+            self.assertEqual(read(log).count("does not answer"), 2, read(log))
+
+            # Brought back by the player: the first Tab round to the mode
+            # takes it, and the next text goes to the daemon.
+            self.home.start_daemon()
+            self.assertTrue(e2e.wait_for(self.home.answers, ARRIVAL_S))
+            run.key("Tab", "Tab", "Tab", delay_ms=800)
+            run.sleep(2000)
+            self.assertTrue(read(progress).startswith(" 3 "), read(progress))
+            before = self.home.log().count("|Blaster|")
+            run.key("Left")
+            self.assertTrue(e2e.wait_for(lambda: self.home.log().count("|Blaster|") > before,
+                                         ARRIVAL_S), self.home.log()[-2000:])
+            self.assertEqual(read(log).count("does not answer"), 2, read(log))
+        print(f"\nheard after the key that found the loss: {lost_ms:.0f} ms; after the "
+              f"mode's sound and the notice alone: {chosen_ms:.0f} ms")
+        # The notice with the name after it, against the notice after the
+        # mode's short sound: the name is seconds of speech.
+        self.assertGreater(lost_ms, chosen_ms + 1000)
+        self.assertEqual(self.home.launches(), 1, "one start, refused, and no second within the pause")
 
 
 if __name__ == "__main__":

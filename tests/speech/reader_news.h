@@ -25,9 +25,11 @@ class ReaderNews {
     }
 
     void follow(platform::ScreenReader& reader) {
-        reader.onStateChange([this](platform::ReaderState state, const std::string& reason) {
+        reader.onStateChange([this](platform::ReaderState state, const std::string& reason,
+                                    const std::vector<std::string>& unsaid) {
             std::lock_guard<std::mutex> lock(mutex_);
             news_.emplace_back(state, reason);
+            unsaid_.push_back(unsaid);
             arrived_.notify_all();
         });
     }
@@ -43,6 +45,11 @@ class ReaderNews {
         std::lock_guard<std::mutex> lock(mutex_);
         return news_;
     }
+    // The texts told unsaid with each news, in order.
+    std::vector<std::vector<std::string>> unsaid() const {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return unsaid_;
+    }
     // The reason of the last news, or "".
     std::string lastReason() const {
         std::lock_guard<std::mutex> lock(mutex_);
@@ -53,6 +60,7 @@ class ReaderNews {
     mutable std::mutex mutex_;
     std::condition_variable arrived_;
     std::vector<News> news_;
+    std::vector<std::vector<std::string>> unsaid_;
 };
 
 // A real reader whose news the test follows.

@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "platform/real/speechd_screen_reader.h"
+#include "platform/real/ssip_connection.h"
 #include "tests/speech/daemon_at.h"
 #include "tests/speech/private_speechd.h"
 #include "tests/speech/reader_news.h"
@@ -102,6 +103,8 @@ TEST_F(GoneScreenReaderTest, ADaemonGoneForGoodIsToldOnceAndLookedForAgain) {
     r.reader.say("jaws", "Shelf 2", false);
     ASSERT_TRUE(r.news.waitFor(2, kArrivalMs));
     EXPECT_EQ(r.news.all()[1].first, ReaderState::Unavailable);
+    // The text that found the loss is told with it, for the program to say.
+    EXPECT_EQ(r.news.unsaid()[1], std::vector<std::string>{"Shelf 2"});
     EXPECT_NE(r.news.lastReason().find(socket), std::string::npos) << r.news.lastReason();
     EXPECT_FALSE(r.reader.ready());
     // Each later look that fails is not news again.
@@ -127,6 +130,50 @@ TEST_F(GoneScreenReaderTest, ADaemonGoneForGoodIsToldOnceAndLookedForAgain) {
     EXPECT_TRUE(back.logged("|Shelf 5|", kArrivalMs));
     ASSERT_TRUE(r.news.waitFor(3, kArrivalMs));
     EXPECT_EQ(r.news.all()[2].first, ReaderState::Ready);
+}
+
+// Whether a daemon answers at the address the test named.
+bool answers() {
+    try {
+        platform::SsipConnection probe("probe", kTimes.callMs);
+        return true;
+    } catch (const platform::SsipError&) {
+        return false;
+    }
+}
+
+// The program's choice of the reader after its loss looks for it again at
+// once, not after the pause between looks: a daemon brought back is had on
+// that choice, and one still gone is told again, so a choice is never
+// refused in silence.
+TEST(ChosenScreenReaderTest, AChoiceLooksAgainAtOnceAndAFailureIsToldAgain) {
+    TempDir folder;
+    const std::string socket = folder.file("speechd.sock");
+    const DaemonAt at{"unix_socket:" + socket};
+    auto daemon = std::make_unique<PrivateSpeechd>(socket);
+    SpeechdTimes times = kTimes;
+    times.retryMs = 600000;  // no look of its own within the test
+    Reader r("thezorvel", times);
+    r.reader.say("jaws", "Shelf 1", false);
+    ASSERT_TRUE(daemon->logged("|Shelf 1|", kArrivalMs));
+    daemon->kill();
+    r.reader.say("jaws", "Shelf 2", false);
+    ASSERT_TRUE(r.news.waitFor(2, kArrivalMs));
+    r.reader.lookAgainNow();
+    ASSERT_TRUE(r.news.waitFor(3, kArrivalMs));
+    EXPECT_EQ(r.news.all()[2].first, ReaderState::Unavailable);
+    EXPECT_NE(r.news.lastReason().find(socket), std::string::npos) << r.news.lastReason();
+
+    PrivateSpeechd back(socket);
+    ASSERT_TRUE(within(kArrivalMs, [] { return answers(); }));
+    r.reader.say("jaws", "Dropped", false);  // resting from the loss
+    r.reader.lookAgainNow();
+    EXPECT_EQ(r.reader.state(), ReaderState::Trying);
+    r.reader.say("jaws", "Shelf 3", false);
+    EXPECT_TRUE(back.logged("|Shelf 3|", kArrivalMs));
+    std::this_thread::sleep_for(std::chrono::milliseconds(kTimes.callMs));
+    EXPECT_EQ(r.news.all().size(), 3u) << "back only once it takes texts steadily";
+    EXPECT_FALSE(back.logged("|Dropped|", 0));
 }
 
 TEST(MissingScreenReaderTest, NoDaemonAtANamedAddressIsToldWithItsReason) {
@@ -240,6 +287,9 @@ TEST(RefusingScreenReaderTest, IsToldLostOnceAndBackOnceItTakesTextsSteadily) {
     }
     ASSERT_TRUE(r.news.waitFor(2, kArrivalMs));
     EXPECT_NE(r.news.lastReason().find("refused"), std::string::npos) << r.news.lastReason();
+    EXPECT_EQ(r.news.unsaid()[1], std::vector<std::string>{"Refused 0"});
+    // An answer in step with the daemon is no reason to reconnect.
+    EXPECT_EQ(refusing.connections(), 1);
     refusing.takeTexts();
     // Greeted again after the pause between looks: texts go to it.
     ASSERT_TRUE(within(kArrivalMs, [&] { return r.reader.state() == ReaderState::Trying; }));
@@ -292,8 +342,10 @@ TEST_P(MixedAnswersTest, HandEachTextOverOnceAndTellALossOnce) {
         EXPECT_LE(arrivals, 1) << i;
         handedOver += arrivals;
     }
-    // Texts still go to it after the loss.
+    // Texts still go to it after the loss, on the one connection: every
+    // answer was in step with the daemon.
     EXPECT_GE(handedOver, kKeys / 4);
+    EXPECT_EQ(daemon.connections(), 1);
 }
 
 const std::string kQueued = "225-1\r\n225 OK MESSAGE QUEUED";
@@ -312,23 +364,56 @@ INSTANTIATE_TEST_SUITE_P(
                           {ReaderState::Ready, ReaderState::Unavailable}}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// A daemon that takes texts and never confirms one: each is sent once, and
-// after two in a row it counts as lost, so the program can speak otherwise.
-TEST(LateScreenReaderTest, TwoTextsUnansweredInARowAreALoss) {
-    SsipStandIn mute(SsipStandIn::Plays::Late, 60000);
-    const DaemonAt at(mute.address());
+// A text whose answer is late is settled by that answer, given one more
+// call, not by some later text that may not come for minutes: a late
+// refusal is the loss then (the text told unsaid), and no answer in two
+// calls is one too (the text may be spoken yet). Each is sent once.
+struct LateCase {
+    const char* name;
+    SsipAnswers answers;
+    int lateMs;
+    std::vector<ReaderState> told;
+    std::vector<std::string> unsaid;
+    friend void PrintTo(const LateCase& c, std::ostream* out) { *out << c.name; }
+};
+
+class LateAnswerTest : public ::testing::TestWithParam<LateCase> {};
+
+TEST_P(LateAnswerTest, SettlesItsTextWithoutAnotherText) {
+    const LateCase& c = GetParam();
+    SsipStandIn daemon(c.answers, c.lateMs);
+    const DaemonAt at(daemon.address());
     Reader r("thezorvel");
     r.reader.say("jaws", "Shelf 1", false);
-    ASSERT_TRUE(mute.arrived("Shelf 1", kArrivalMs));
-    std::this_thread::sleep_for(std::chrono::milliseconds(kTimes.callMs + 200));
-    EXPECT_EQ(r.news.all().size(), 1u) << "one unanswered text is no loss yet";
-    r.reader.say("jaws", "Shelf 2", false);
-    ASSERT_TRUE(r.news.waitFor(2, kArrivalMs));
-    EXPECT_EQ(r.news.all()[1].first, ReaderState::Unavailable);
-    EXPECT_NE(r.news.lastReason().find("no answer"), std::string::npos) << r.news.lastReason();
-    EXPECT_EQ(mute.arrivals("Shelf 1"), 1);
-    EXPECT_EQ(mute.arrivals("Shelf 2"), 1);
+    ASSERT_TRUE(daemon.arrived("Shelf 1", kArrivalMs));
+    // Due within two calls of the hand-over; five times that on a loaded
+    // machine, against never while the program says nothing more.
+    EXPECT_TRUE(r.news.waitFor(c.told.size(), 10 * kTimes.callMs));
+    std::this_thread::sleep_for(std::chrono::milliseconds(3 * kTimes.callMs));
+    EXPECT_EQ(statesTold(r.news), c.told) << r.news.lastReason();
+    if (c.told.back() == ReaderState::Unavailable) {
+        EXPECT_EQ(r.news.unsaid().back(), c.unsaid);
+        EXPECT_FALSE(r.reader.ready());
+    } else {
+        EXPECT_TRUE(r.reader.ready());
+    }
+    EXPECT_EQ(daemon.arrivals("Shelf 1"), 1);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Lateness, LateAnswerTest,
+    ::testing::Values(LateCase{"TakenLate", SsipAnswers{}, 450, {ReaderState::Ready}, {}},
+                      LateCase{"RefusedLate",
+                               SsipAnswers{.ends = {kRefused}},
+                               450,
+                               {ReaderState::Ready, ReaderState::Unavailable},
+                               {"Shelf 1"}},
+                      LateCase{"NeverAnswered",
+                               SsipAnswers{},
+                               60000,
+                               {ReaderState::Ready, ReaderState::Unavailable},
+                               {}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // How long a reader that gives each call a minute takes to quit while it
 // waits on whatever answers at `address`.

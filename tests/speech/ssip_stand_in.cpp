@@ -178,6 +178,11 @@ int SsipStandIn::arrivals(const std::string& text) const {
     return found == arrivals_.end() ? 0 : found->second;
 }
 
+int SsipStandIn::connections() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return static_cast<int>(clients_.size());
+}
+
 bool SsipStandIn::arrived(const std::string& text, int ms) const {
     const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
     while (arrivals(text) == 0) {

@@ -41,9 +41,9 @@ class SsipStandIn {
     // Plays Greeting with `pieces`.
     explicit SsipStandIn(std::vector<std::string> pieces)
         : SsipStandIn(Plays::Greeting, 0, std::move(pieces), {}) {}
-    // Plays Late, answering at once with `answers`.
-    explicit SsipStandIn(SsipAnswers answers)
-        : SsipStandIn(Plays::Late, 0, {}, std::move(answers)) {}
+    // Plays Late with `answers`.
+    explicit SsipStandIn(SsipAnswers answers, int lateMs = 0)
+        : SsipStandIn(Plays::Late, lateMs, {}, std::move(answers)) {}
     ~SsipStandIn();
     SsipStandIn(const SsipStandIn&) = delete;
     SsipStandIn& operator=(const SsipStandIn&) = delete;
@@ -53,6 +53,8 @@ class SsipStandIn {
     int arrivals(const std::string& text) const;
     // Whether it arrives within `ms`.
     bool arrived(const std::string& text, int ms) const;
+    // How many connections it has accepted.
+    int connections() const;
     // From now on, a Refusing stand-in takes every message at once.
     void takeTexts() { refusing_ = false; }
 

@@ -105,15 +105,36 @@ TEST_F(Keys, MovesWithoutAnEntryDoNothing) {
     EXPECT_EQ(launcher.store.entryshelf[0], 0) << "the scratch slot is left alone";
 }
 
-TEST_F(Keys, TabToJawsWithoutJawsReturnsToTheVoice) {
-    screenReader.setReady(false);
-    launcher.speech.loadjaws();
-    launcher.speech.state().speechmode = kModeWindowEyes;
-    press(kTab);
-    EXPECT_EQ(launcher.speech.state().speechmode, kModeSapi);
-    EXPECT_EQ(events("speak"),
-              (std::vector<std::string>{said("Jaws does not seem to be responding, Sapi on.")}));
-    EXPECT_EQ(folder.read("progress2.ini"), " 0 \r\n 2 \r\n\r\n");
+// Tab to a reader whose loss was told looks for it again at once: one the
+// player brought back takes the mode on that Tab; one still failing is told
+// then, however often it failed before.
+TEST_F(Keys, TabToJawsAfterALossLooksAgainAndIsToldWhenItStillFails) {
+    launcher.loadjaws();
+    screenReader.become(ReaderState::Unavailable, "gone");
+    for (const bool back : {true, false}) {
+        screenReader.setReady(false);  // failing still: no news
+        launcher.speech.state().speechmode = kModeWindowEyes;
+        events();
+        press(kTab);
+        EXPECT_EQ(events("screenreader"), (std::vector<std::string>{std::to_string(loop.now) +
+                                                                    " screenreader look again"}));
+        EXPECT_EQ(launcher.speech.state().speechmode, kModeJaws) << "given its chance";
+        EXPECT_EQ(folder.read("progress2.ini"), " 3 \r\n 2 \r\n\r\n");
+        launcher.sayit("Racer");
+        EXPECT_EQ(
+            events("screenreader"),
+            (std::vector<std::string>{std::to_string(loop.now) + " screenreader jaws \"Racer\""}));
+        if (back) {
+            EXPECT_TRUE(events("speak").empty());
+            continue;  // Trying: texts go to it; still lost as far as news goes
+        }
+        screenReader.become(ReaderState::Unavailable, "still gone", {"Racer"});
+        EXPECT_EQ(launcher.speech.state().speechmode, kModeSapi);
+        EXPECT_EQ(events("speak"), (std::vector<std::string>{
+                                       said("Jaws does not seem to be responding, Sapi on."),
+                                       std::to_string(loop.now) + " voice speak \"Racer\" async"}));
+        EXPECT_EQ(folder.read("progress2.ini"), " 0 \r\n 2 \r\n\r\n");
+    }
 }
 
 // A screen reader still being reached is given its chance; once it is known
@@ -163,6 +184,53 @@ TEST_F(Keys, JawsLostAgainWithoutNewsFallsBackAtTheNextText) {
     launcher.sayit("Cobra");
     EXPECT_EQ(events("speak"), std::vector<std::string>{said("Cobra")}) << "only that text waits";
     EXPECT_EQ(folder.read("progress2.ini"), " 0 \r\n 2 \r\n\r\n");
+}
+
+// The reader found lost between texts: the notice whole, then the texts
+// that found the loss, in the voice; other modes show them in the title.
+TEST_F(Keys, JawsLostBetweenTextsSaysTheNoticeThenTheTextsItNeverSpoke) {
+    launcher.loadjaws();
+    launcher.speech.state().speechmode = kModeJaws;
+    launcher.sayit("Racer");
+    launcher.sayit("Shelf 2");
+    events();
+    screenReader.become(ReaderState::Unavailable, "gone", {"Racer", "Shelf 2"});
+    const std::string now = std::to_string(loop.now);
+    EXPECT_EQ(events("speak"),
+              (std::vector<std::string>{said("Jaws does not seem to be responding, Sapi on."),
+                                        now + " voice speak \"Racer\" async",
+                                        now + " voice speak \"Shelf 2\" async"}));
+
+    screenReader.become(ReaderState::Ready);
+    launcher.speech.state().speechmode = kModeNvda;
+    events();
+    screenReader.become(ReaderState::Unavailable, "gone", {"Racer"});
+    EXPECT_TRUE(events("speak").empty());
+}
+
+// A text that finds the reader lost before the reader's news of it arrives
+// falls back; the news then adds only what was never spoken. One loss is
+// one line in debuglog.txt.
+TEST_F(Keys, ALossFoundByATextBeforeItsNewsIsLoggedOnce) {
+    launcher.loadjaws();
+    launcher.speech.state().speechmode = kModeJaws;
+    launcher.sayit("Racer");
+    screenReader.setReady(false);  // the news is on its way
+    events();
+    launcher.sayit("Cobra");
+    screenReader.become(ReaderState::Trying);
+    screenReader.become(ReaderState::Unavailable, "gone", {"Racer"});
+    const std::string now = std::to_string(loop.now);
+    EXPECT_EQ(events("speak"),
+              (std::vector<std::string>{said("Jaws does not seem to be responding, Sapi on."),
+                                        now + " voice speak \"Cobra\" async",
+                                        now + " voice speak \"Racer\" async"}));
+    const std::string log = folder.read("debuglog.txt");
+    std::size_t lines = 0;
+    for (std::size_t at = log.find("does not answer"); at != std::string::npos;
+         at = log.find("does not answer", at + 1))
+        ++lines;
+    EXPECT_EQ(lines, 1u) << log;
 }
 
 TEST_F(Keys, AReaderLostOutsideMode3ChangesNoMode) {

@@ -48,30 +48,50 @@ void Launcher::removeLeftoverTemporaries() {
 
 void Launcher::loadjaws() {
     speech.loadjaws();
-    platform_.screenReader.onStateChange(
-        [this](platform::ReaderState state, const std::string& reason) {
-            screenReaderChanged(state, reason);
-        });
+    platform_.screenReader.onStateChange([this](platform::ReaderState state,
+                                                const std::string& reason,
+                                                const std::vector<std::string>& unsaid) {
+        screenReaderChanged(state, reason, unsaid);
+    });
 }
 
-void Launcher::screenReaderChanged(platform::ReaderState state, const std::string& reason) {
+void Launcher::jawsChosen() {
+    fellBackBeforeNews_ = false;
+    platform_.screenReader.lookAgainNow();
+}
+
+// The texts the reader never spoke follow the notice, each whole, when this
+// loss took mode 3 away; in the other modes the title shows them.
+void Launcher::screenReaderChanged(platform::ReaderState state, const std::string& reason,
+                                   const std::vector<std::string>& unsaid) {
     SpeechState& speaking = speech.state();
     speaking.jawsready = state == platform::ReaderState::Ready ? 1 : 0;
+    const bool toldAlready = std::exchange(fellBackBeforeNews_, false);
     if (state != platform::ReaderState::Unavailable) return;
+    if (speaking.speechmode == kModeJaws) {
+        fallBack(reason);
+    } else if (!toldAlready) {
+        log.add("The screen reader does not answer: " + reason);
+        return;
+    }
+    for (const std::string& text : unsaid) {
+        speech.followNext();
+        sayit(text);
+    }
+}
+
+void Launcher::fallBack(const std::string& reason) {
     log.add("The screen reader does not answer: " + reason);
-    if (speaking.speechmode != kModeJaws) return;
     jawsNotResponding();
     saveprogress();
 }
 
 void Launcher::sayit(const std::string& text) {
-    // The reader tells a loss once for as long as it keeps failing, so a
-    // player who chose the screen reader again after one, while it still
-    // fails, learns it here rather than from news that will not come.
+    // The reader's news of a loss may still be on its way, or was given
+    // before the player chose the screen reader again: the text finds out.
     if (speech.state().speechmode == kModeJaws && !speech.jawsMayAnswer()) {
-        log.add("The screen reader does not answer.");
-        jawsNotResponding();
-        saveprogress();
+        fallBack(platform_.screenReader.lastError());
+        fellBackBeforeNews_ = true;
         // The text waits for the notice, which says why its voice changed.
         speech.followNext();
     }

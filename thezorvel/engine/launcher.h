@@ -45,8 +45,11 @@ class Launcher {
     // Finds the screen reader of speech mode 3 (loadjaws) and follows it:
     // should it be found not to answer while mode 3 is chosen, whenever
     // that becomes known, the built-in voice takes over (jawsNotResponding)
-    // and that is kept.
+    // and that is kept; the texts it never spoke follow the notice.
     void loadjaws();
+    // The player chose mode 3: a reader lost before is looked for again at
+    // once and given its chance; should it still fail, that is told.
+    void jawsChosen();
     // Back to the built-in voice, saying why. The caller saves the mode.
     void jawsNotResponding();
     // Removes the hidden temporaries a crash left while saving shelf.ini or
@@ -62,7 +65,10 @@ class Launcher {
     platform::Platform& services() { return platform_; }
 
   private:
-    void screenReaderChanged(platform::ReaderState state, const std::string& reason);
+    void screenReaderChanged(platform::ReaderState state, const std::string& reason,
+                             const std::vector<std::string>& unsaid);
+    // Falls back for a loss the reader is found in, logged with its reason.
+    void fallBack(const std::string& reason);
 
     platform::Platform& platform_;
     std::string folder_;
@@ -71,6 +77,9 @@ class Launcher {
     bool shelfKept_ = false;
     bool progressKept_ = false;
     std::string startNotice_;  // what loadprogress leaves loadshelf to say
+    // A text found the reader lost and fell back before the reader's news
+    // of that loss came: the news is then neither logged nor told again.
+    bool fellBackBeforeNews_ = false;
     // shelf.ini as this run last read or wrote it: a hand edit made since is
     // kept aside before the next save replaces it.
     ShelfKnown shelfKnown_;

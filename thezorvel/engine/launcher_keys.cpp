@@ -287,8 +287,10 @@ void LauncherKeys::nextEngine() {
             z_.makesound(z_.programFile("sounds/menu/WE.wav"));
             break;
         default:
-            // A reader still being reached is given its chance: should it
-            // not answer, the launcher falls back when that becomes known.
+            // A reader still being reached, or looked for again now, is
+            // given its chance: should it not answer, the launcher falls
+            // back when that becomes known.
+            z_.jawsChosen();
             if (z_.speech.jawsMayAnswer()) {
                 window.setCaption(kRestingCaption);
                 z_.makesound(z_.programFile("sounds/menu/JAWS.wav"));

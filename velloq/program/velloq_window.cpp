@@ -83,7 +83,8 @@ void VelloqWindow::startUp() {
     loadSpeechSettings();
     log_.line("Startup finished.");
     log_.close();
-    p_.screenReader.onStateChange([this](platform::ReaderState state, const std::string& reason) {
+    p_.screenReader.onStateChange([this](platform::ReaderState state, const std::string& reason,
+                                         const std::vector<std::string>& /*unsaid: in the title*/) {
         if (state == platform::ReaderState::Unavailable)
             log_.append("The screen reader did not answer: " + reason);
         speech_.screenReaderChanged(state);
