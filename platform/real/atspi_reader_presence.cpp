@@ -34,9 +34,11 @@ constexpr int kDrainMs = 1000;
 // The listening clients whose own bus names are followed, for a loss heard
 // at once; the registry's answers tell about any others.
 constexpr std::size_t kFollowedReaders = 8;
-// An answer this large leaves the heap it was parsed into swollen: its
-// freed pages go back to the system at once.
+// An answer this large leaves the heap it was parsed into swollen: its freed
+// pages go back to the system a moment after it (once GDBus's own thread
+// has let go of the message too).
 constexpr gsize kLargeAnswer = 4 << 20;
+constexpr guint kTrimAfterMs = 500;
 
 constexpr auto kClientFlags = static_cast<GDBusConnectionFlags>(
     G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT | G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION);
@@ -117,6 +119,8 @@ struct AtspiReaderPresence::Watch {
     void hear(bool listed);
     void endGrace();
     void settle();
+    void trimSoon();
+    void endTrim();
 
     void ask(GDBusConnection* connection, const char* service, const char* object,
              const char* interface, const char* method, GVariant* parameters, const char* replyType,
@@ -162,6 +166,7 @@ struct AtspiReaderPresence::Watch {
     std::vector<std::string> readersGone;
     bool readersUnfollowed = false;  // more listen than are followed
     GSource* grace = nullptr;        // a newcomer's, while it runs
+    GSource* trim = nullptr;         // after a large answer
     bool answered = false;           // the first answer is in
 
     // Read by the program's thread.
@@ -188,9 +193,8 @@ void onAnswer(GObject* source, GAsyncResult* result, gpointer data) {
     if (error) g_error_free(error);
     if (!cancelled) (watch->*handle)(reply);
     if (!reply) return;
-    const bool large = g_variant_get_size(reply) > kLargeAnswer;
+    if (g_variant_get_size(reply) > kLargeAnswer) watch->trimSoon();
     g_variant_unref(reply);
-    if (large) malloc_trim(0);
 }
 
 // A connection made (nullptr when it could not be), unless cancelled.
@@ -276,6 +280,12 @@ gboolean onGraceOver(gpointer data) {
     auto* watch = static_cast<Watch*>(data);
     watch->endGrace();
     watch->listening.store(true);
+    return G_SOURCE_REMOVE;
+}
+
+gboolean onTrim(gpointer data) {
+    static_cast<Watch*>(data)->endTrim();
+    malloc_trim(0);
     return G_SOURCE_REMOVE;
 }
 
@@ -533,6 +543,20 @@ void Watch::endGrace() {
     grace = nullptr;
 }
 
+void Watch::trimSoon() {
+    if (trim) return;
+    trim = g_timeout_source_new(kTrimAfterMs);
+    g_source_set_callback(trim, onTrim, this, nullptr);
+    g_source_attach(trim, context);
+}
+
+void Watch::endTrim() {
+    if (!trim) return;
+    g_source_destroy(trim);
+    g_source_unref(trim);
+    trim = nullptr;
+}
+
 void Watch::settle() {
     if (std::exchange(answered, true)) return;
     {
@@ -580,6 +604,7 @@ void Watch::run() {
     teardown();
     drain();
     endGrace();
+    endTrim();
     g_main_context_pop_thread_default(context);
 }
 
