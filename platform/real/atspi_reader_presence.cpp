@@ -117,10 +117,11 @@ struct AtspiReaderPresence::Watch {
     void dropLink();
     // The judgement.
     void hear(bool listed);
-    void endGrace();
     void settle();
     void trimSoon();
-    void endTrim();
+    // A one-shot timer of this context, and its end (also before it fired).
+    void startTimer(GSource*& timer, guint ms, GSourceFunc fired);
+    static void endTimer(GSource*& timer);
 
     void ask(GDBusConnection* connection, const char* service, const char* object,
              const char* interface, const char* method, GVariant* parameters, const char* replyType,
@@ -278,13 +279,13 @@ void onBusClosed(GDBusConnection*, gboolean, GError*, gpointer data) {
 
 gboolean onGraceOver(gpointer data) {
     auto* watch = static_cast<Watch*>(data);
-    watch->endGrace();
+    Watch::endTimer(watch->grace);
     watch->listening.store(true);
     return G_SOURCE_REMOVE;
 }
 
 gboolean onTrim(gpointer data) {
-    static_cast<Watch*>(data)->endTrim();
+    Watch::endTimer(static_cast<Watch*>(data)->trim);
     malloc_trim(0);
     return G_SOURCE_REMOVE;
 }
@@ -525,36 +526,30 @@ void Watch::dropLink() {
 // counts at once; one that appears later counts once its grace is over.
 void Watch::hear(bool listed) {
     if (!listed) {
-        endGrace();
+        endTimer(grace);
         listening.store(false);
     } else if (!answered) {
         listening.store(true);
     } else if (!listening.load() && !grace) {
-        grace = g_timeout_source_new(graceMs);
-        g_source_set_callback(grace, onGraceOver, this, nullptr);
-        g_source_attach(grace, context);
+        startTimer(grace, graceMs, onGraceOver);
     }
 }
 
-void Watch::endGrace() {
-    if (!grace) return;
-    g_source_destroy(grace);
-    g_source_unref(grace);
-    grace = nullptr;
-}
-
 void Watch::trimSoon() {
-    if (trim) return;
-    trim = g_timeout_source_new(kTrimAfterMs);
-    g_source_set_callback(trim, onTrim, this, nullptr);
-    g_source_attach(trim, context);
+    if (!trim) startTimer(trim, kTrimAfterMs, onTrim);
 }
 
-void Watch::endTrim() {
-    if (!trim) return;
-    g_source_destroy(trim);
-    g_source_unref(trim);
-    trim = nullptr;
+void Watch::startTimer(GSource*& timer, guint ms, GSourceFunc fired) {
+    timer = g_timeout_source_new(ms);
+    g_source_set_callback(timer, fired, this, nullptr);
+    g_source_attach(timer, context);
+}
+
+void Watch::endTimer(GSource*& timer) {
+    if (!timer) return;
+    g_source_destroy(timer);
+    g_source_unref(timer);
+    timer = nullptr;
 }
 
 void Watch::settle() {
@@ -603,8 +598,8 @@ void Watch::run() {
     settle();  // stopped, or no bus to ask: the answer is "none"
     teardown();
     drain();
-    endGrace();
-    endTrim();
+    endTimer(grace);
+    endTimer(trim);
     g_main_context_pop_thread_default(context);
 }
 

@@ -39,9 +39,10 @@
 namespace platform {
 
 // How long a focus listener that appears while the program runs must be
-// listed before it counts: a screen reader registers its listeners about
-// 1 s after its start and first speaks about 4 s after it.
-constexpr std::chrono::milliseconds kReaderGrace{5000};
+// listed before it counts: a screen reader registers its listeners 0.5-2 s
+// after its start and first speaks 3-4.5 s after that (the more so on a
+// loaded desktop).
+constexpr std::chrono::milliseconds kReaderGrace{6000};
 
 class AtspiReaderPresence : public ReaderPresence {
   public:

@@ -27,6 +27,7 @@ CANCELED = "Load canceled."
 # Longer than any moment a text takes to reach speech-dispatcher, far shorter
 # than Orca's own start.
 SAID_WITHIN_S = 1.0
+GRACE_S = 6  # how long a reader that appears is listed before it counts
 
 
 def check(condition, message):
@@ -69,7 +70,8 @@ def reader_comes_and_goes(desktop, folder, speechd):
     except a11y.Unavailable as reason:
         a11y.skip(str(reason))
     check(e2e.wait_for(a11y.focus_listener_registered, 30), "Orca never registered")
-    registered_s = time.monotonic() - orca.started
+    registered = time.monotonic()
+    registered_s = registered - orca.started
     orca_silent = not listening.texts("Orca")
     box_said(run, listening, "just after Orca registered")
     print(f"Orca registered its focus listener {registered_s:.2f} s after its start; the box "
@@ -78,7 +80,8 @@ def reader_comes_and_goes(desktop, folder, speechd):
     check(e2e.wait_for(lambda: listening.texts("Orca"), 30), "Orca never spoke")
     print(f"Orca first spoke {time.monotonic() - orca.started:.2f} s after its start", flush=True)
 
-    time.sleep(6)  # beyond the grace: Orca counts, and reads the boxes itself
+    time.sleep(max(0, registered + GRACE_S + 1 - time.monotonic()))  # Orca counts now
+    listening.settled(still_ms=500)
     orca.kill()
     time.sleep(0.1)
     box_said(run, listening, "just after Orca was killed")
