@@ -2,10 +2,13 @@
 // accessibility bus's own service and registry (started with in-memory
 // settings and a runtime folder of the test's own, so the user's are never
 // read or written): the switch alone is not a reader, a client listening for
-// focus moves is, followed as both come and go; asking never starts the
-// service. Against stand-in services of the test's own: a flood of signals
-// never has more than one read in flight. Against buses that never answer:
-// a stop is prompt and leaves no socket open.
+// focus moves is, followed as both come and go, and one that appears counts
+// after its grace; asking never starts the service. Against stand-in
+// services of the test's own: a flood of signals never has more than one
+// read in flight, an answer slower than the signals is still heard, a reader
+// that ends is gone before the registry says so, the given accessibility bus
+// is the one watched. Against buses that never answer: a stop is prompt and
+// leaves no socket open, but for the one GLib cannot release.
 #include "platform/real/atspi_reader_presence.h"
 
 #include <dirent.h>
