@@ -1,9 +1,12 @@
 #include "platform/real/atspi_reader_presence.h"
 
 #include <gio/gio.h>
+#include <malloc.h>
 
+#include <algorithm>
 #include <atomic>
-#include <functional>
+#include <condition_variable>
+#include <map>
 #include <mutex>
 #include <utility>
 #include <vector>
@@ -22,14 +25,20 @@ constexpr const char* kStatus = "org.a11y.Status";
 constexpr const char* kSwitch = "ScreenReaderEnabled";
 constexpr const char* kRegistry = "org.a11y.atspi.Registry";
 constexpr const char* kRegistryObject = "/org/a11y/atspi/registry";
-constexpr const char* kDaemon = "org.freedesktop.DBus";
-constexpr const char* kDaemonObject = "/org/freedesktop/DBus";
 constexpr const char* kProperties = "org.freedesktop.DBus.Properties";
 // A read that takes longer than this counts as unanswered: "none runs".
 constexpr int kCallMs = 5000;
-// How long a stopped watch waits for its cancelled calls to hand back their
-// connections. They come at once unless a bus never answers its greeting.
+// How long a stopped watch waits for the callbacks GLib still owes it.
+// They come at once, but for a bus that never answers its greeting.
 constexpr int kDrainMs = 1000;
+// The listening clients whose own bus names are followed, for a loss heard
+// at once; the registry's answers tell about any others.
+constexpr std::size_t kFollowedReaders = 8;
+// An answer this large leaves the heap it was parsed into swollen: its freed
+// pages go back to the system a moment after it (once GDBus's own thread
+// has let go of the message too).
+constexpr gsize kLargeAnswer = 4 << 20;
+constexpr guint kTrimAfterMs = 500;
 
 constexpr auto kClientFlags = static_cast<GDBusConnectionFlags>(
     G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT | G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION);
@@ -50,19 +59,36 @@ GDBusAuthObserver* socketAuthentication() {
 }  // namespace
 
 // Lives on the worker thread from its start to its end; the program's thread
-// only reads the answer, cancels, and asks the loop to quit.
+// only reads the answer, waits for the first one, and stops it.
+//
+// What a stop releases, and what it cannot: every call is cancelled, every
+// subscription and name watch dropped and every connection closed; the
+// thread then iterates its context until each callback GLib still owes it
+// has come (a cancelled call's, a close's, a dropped subscription's or
+// watch's), so that nothing queued there holds a connection. A connection
+// still being made is cancelled too, and its authentication gives up at
+// once. But once authenticated, GLib greets the bus (Hello) without a
+// cancellable and waits for the answer on a thread of its own, for its
+// default 25 s: a bus that never answers its greeting holds that one
+// connection, the stop gives up on it after kDrainMs, and its socket stays
+// open until the program ends (the result comes to a context that is no
+// longer iterated). The presence lives as long as the program, so that is
+// one socket, to a broken bus, at the program's end.
 struct AtspiReaderPresence::Watch {
-    explicit Watch(std::string busAddress)
-        : address(std::move(busAddress)),
+    // The accessibility bus, as far as it has come.
+    enum class Link { Absent, AskingAddress, Joining, Joined };
+
+    Watch(std::string sessionBus, std::string accessibilityBus, std::chrono::milliseconds grace)
+        : sessionAddress(std::move(sessionBus)),
+          givenAddress(std::move(accessibilityBus)),
+          graceMs(static_cast<guint>(grace.count())),
           context(g_main_context_new()),
           loop(g_main_loop_new(context, FALSE)),
-          cancellable(g_cancellable_new()),
-          authentication(socketAuthentication()),
-          linkCancellable(g_cancellable_new()) {}
+          stopping(g_cancellable_new()),
+          authentication(socketAuthentication()) {}
     ~Watch() {
-        g_object_unref(linkCancellable);
         g_object_unref(authentication);
-        g_object_unref(cancellable);
+        g_object_unref(stopping);
         g_main_loop_unref(loop);
         g_main_context_unref(context);
     }
@@ -72,112 +98,124 @@ struct AtspiReaderPresence::Watch {
     void run();
     void stop();
 
-    // The session bus and the switch.
+    // The session bus, the accessibility service and its switch.
     void sessionConnected(GDBusConnection* connection);
+    void serviceWent();
     void readSwitch();
     void switchAnswered(GVariant* reply);
     void switchHeard(bool on);
-    void serviceMoved(bool there);
     // The accessibility bus and its registry.
-    void joinAccessibilityBus();
+    void join();
     void addressAnswered(GVariant* reply);
+    void joinAt(const char* busAddress);
     void linked(GDBusConnection* connection);
     void readListeners();
     void listenersAnswered(GVariant* reply);
+    void heardListeners(GVariant* reply);
+    void followReaders(const std::vector<std::string>& names, bool othersToo);
+    void readerWent(const char* name);
     void dropLink();
+    // The judgement.
+    void hear(bool listed);
+    void settle();
+    void trimSoon();
+    // A one-shot timer of this context, and its end (also before it fired).
+    void startTimer(GSource*& timer, guint ms, GSourceFunc fired);
+    static void endTimer(GSource*& timer);
 
     void ask(GDBusConnection* connection, const char* service, const char* object,
              const char* interface, const char* method, GVariant* parameters, const char* replyType,
              GCancellable* cancelledBy, GAsyncReadyCallback answered);
-    void closeAndRelease(GDBusConnection*& connection, std::vector<guint>& subscriptions);
-    void closeAndRelease(GDBusConnection*& connection);
+    guint subscribe(GDBusConnection* connection, const char* sender, const char* interface,
+                    const char* member, const char* object, const char* arg0,
+                    GDBusSignalCallback callback);
+    guint watchName(GDBusConnection* connection, const char* name,
+                    GBusNameAppearedCallback appeared, GBusNameVanishedCallback vanished);
+    void close(GDBusConnection*& connection);
+    void teardown();
     void drain();
-    // The first answer is in: whoever waits for it hears so.
-    void settle();
 
-    const std::string address;
-    std::atomic<bool> switchOn{false};
-    std::atomic<bool> listening{false};
+    const std::string sessionAddress;
+    const std::string givenAddress;  // "": the one the service gives
+    const guint graceMs;
     GMainContext* const context;
     GMainLoop* const loop;
-    GCancellable* const cancellable;  // every call, until the watch stops
+    GCancellable* const stopping;  // every call on the session bus, until the watch stops
     GDBusAuthObserver* const authentication;
-    // Calls and signals whose callbacks have not come yet: each holds a
-    // connection, so a stop waits for them before the thread ends.
-    int pending = 0;
+    // Callbacks GLib still owes: each may hold a connection, so a stop
+    // iterates the context until they came (GLib's own rule for leaving a
+    // context with calls, subscriptions or name watches out).
+    int owed = 0;
 
     GDBusConnection* session = nullptr;
-    std::vector<guint> sessionSubscriptions;
-    gulong sessionClosedHandler = 0;
+    gulong sessionClosed = 0;
+    guint serviceWatch = 0;
+    guint switchSubscription = 0;
     MergedRead switchRead;
-    bool addressAsked = false;
 
-    // The accessibility bus: joined, or being joined, while the switch is on.
-    GCancellable* linkCancellable;  // its calls and its join; renewed as it drops
-    GDBusConnection* link = nullptr;
-    std::vector<guint> linkSubscriptions;
-    gulong closedHandler = 0;
-    bool joining = false;
+    // Joined once the switch is first on, and kept while the service is there.
+    Link link = Link::Absent;
+    GCancellable* linkCalls = nullptr;  // its address, its join, its reads; cancelled as it drops
+    GDBusConnection* bus = nullptr;
+    gulong busClosed = 0;
+    guint registryWatch = 0;
+    guint registrySubscription = 0;
     MergedRead listenersRead;
+    std::map<std::string, guint> readers;  // listening clients' names, followed
+    // Names seen leaving while the registry may still list them: a unique
+    // name never comes back, so they are passed over (the last few).
+    std::vector<std::string> readersGone;
+    bool readersUnfollowed = false;  // more listen than are followed
+    GSource* grace = nullptr;        // a newcomer's, while it runs
+    GSource* trim = nullptr;         // after a large answer
+    bool answered = false;           // the first answer is in
 
-    // Shared with the program's thread.
+    // Read by the program's thread.
+    std::atomic<bool> switchOn{false};
+    std::atomic<bool> listening{false};
     std::mutex settledMutex;
+    std::condition_variable settledChanged;
     bool settled = false;
-    std::function<void()> onSettled;
 };
 
 namespace {
 
 using Watch = AtspiReaderPresence::Watch;
 
-// A call cancelled by a stop, or by its link being dropped.
-bool cancelled(GError* error) {
-    return error && g_error_matches(error, G_IO_ERROR, G_IO_ERROR_CANCELLED);
-}
-
-GVariant* finishCall(GObject* source, GAsyncResult* result, bool* wasCancelled) {
+// A call's answer (nullptr for an error or a time-out), handed on unless the
+// call was cancelled: by a stop, or by its link dropping.
+template <void (Watch::*handle)(GVariant*)>
+void onAnswer(GObject* source, GAsyncResult* result, gpointer data) {
+    auto* watch = static_cast<Watch*>(data);
+    --watch->owed;
     GError* error = nullptr;
     GVariant* reply = g_dbus_connection_call_finish(G_DBUS_CONNECTION(source), result, &error);
-    *wasCancelled = cancelled(error);
+    const bool cancelled = error && g_error_matches(error, G_IO_ERROR, G_IO_ERROR_CANCELLED);
     if (error) g_error_free(error);
-    return reply;
+    if (!cancelled) (watch->*handle)(reply);
+    if (!reply) return;
+    if (g_variant_get_size(reply) > kLargeAnswer) watch->trimSoon();
+    g_variant_unref(reply);
 }
 
-void onSwitchRead(GObject* source, GAsyncResult* result, gpointer data) {
+// A connection made (nullptr when it could not be), unless cancelled.
+template <void (Watch::*handle)(GDBusConnection*)>
+void onConnected(GObject*, GAsyncResult* result, gpointer data) {
     auto* watch = static_cast<Watch*>(data);
-    --watch->pending;
-    bool wasCancelled = false;
-    GVariant* reply = finishCall(source, result, &wasCancelled);
-    if (!wasCancelled) watch->switchAnswered(reply);
-    if (reply) g_variant_unref(reply);
-}
-
-void onAddress(GObject* source, GAsyncResult* result, gpointer data) {
-    auto* watch = static_cast<Watch*>(data);
-    --watch->pending;
-    bool wasCancelled = false;
-    GVariant* reply = finishCall(source, result, &wasCancelled);
-    watch->addressAsked = false;
-    if (!wasCancelled) {
-        watch->addressAnswered(reply);
-    } else {
-        watch->joinAccessibilityBus();  // a link dropped meanwhile may be wanted again
-    }
-    if (reply) g_variant_unref(reply);
-}
-
-void onListeners(GObject* source, GAsyncResult* result, gpointer data) {
-    auto* watch = static_cast<Watch*>(data);
-    --watch->pending;
-    bool wasCancelled = false;
-    GVariant* reply = finishCall(source, result, &wasCancelled);
-    // An answer from a dropped link says nothing about the current one.
-    if (!wasCancelled && G_DBUS_CONNECTION(source) == watch->link) watch->listenersAnswered(reply);
-    if (reply) g_variant_unref(reply);
+    --watch->owed;
+    GError* error = nullptr;
+    GDBusConnection* connection = g_dbus_connection_new_for_address_finish(result, &error);
+    const bool cancelled = error && g_error_matches(error, G_IO_ERROR, G_IO_ERROR_CANCELLED);
+    if (error) g_error_free(error);
+    if (!cancelled) (watch->*handle)(connection);
 }
 
 void onClosed(GObject*, GAsyncResult*, gpointer data) {
-    --static_cast<Watch*>(data)->pending;
+    --static_cast<Watch*>(data)->owed;
+}
+
+void onReleased(gpointer data) {
+    --static_cast<Watch*>(data)->owed;
 }
 
 // PropertiesChanged (s a{sv} as): the new value, or only word that it changed.
@@ -190,7 +228,7 @@ void onPropertiesChanged(GDBusConnection*, const gchar*, const gchar*, const gch
     g_variant_get(parameters, "(&s@a{sv}^a&s)", nullptr, &changed, &invalidated);
     gboolean value = FALSE;
     if (g_variant_lookup(changed, kSwitch, "b", &value)) {
-        watch->switchRead.markStale();
+        watch->switchRead.superseded();
         watch->switchHeard(value);
     } else if (invalidated && g_strv_contains(invalidated, kSwitch)) {
         watch->readSwitch();
@@ -199,75 +237,57 @@ void onPropertiesChanged(GDBusConnection*, const gchar*, const gchar*, const gch
     g_free(invalidated);
 }
 
-// NameOwnerChanged (s s s) for the service: gone, come, or handed over.
-void onServiceOwner(GDBusConnection*, const gchar*, const gchar*, const gchar*, const gchar*,
-                    GVariant* parameters, gpointer data) {
-    if (!g_variant_is_of_type(parameters, G_VARIANT_TYPE("(sss)"))) return;
-    auto* watch = static_cast<Watch*>(data);
-    const gchar* before = nullptr;
-    const gchar* after = nullptr;
-    g_variant_get(parameters, "(&s&s&s)", nullptr, &before, &after);
-    if (*before) watch->serviceMoved(false);
-    if (*after) watch->serviceMoved(true);
+void onServiceCame(GDBusConnection*, const gchar*, const gchar*, gpointer data) {
+    static_cast<Watch*>(data)->readSwitch();
 }
 
-// Any word from the registry, or about its coming and going: its listeners
-// are read again.
+void onServiceWent(GDBusConnection*, const gchar*, gpointer data) {
+    static_cast<Watch*>(data)->serviceWent();
+}
+
+void onSessionClosed(GDBusConnection*, gboolean, GError*, gpointer data) {
+    static_cast<Watch*>(data)->serviceWent();
+}
+
+// Any word from the registry: its listeners are read again.
 void onRegistryNews(GDBusConnection*, const gchar*, const gchar*, const gchar*, const gchar*,
                     GVariant*, gpointer data) {
     static_cast<Watch*>(data)->readListeners();
 }
 
-void onSessionClosed(GDBusConnection*, gboolean, GError*, gpointer data) {
-    static_cast<Watch*>(data)->serviceMoved(false);
+void onRegistryCame(GDBusConnection*, const gchar*, const gchar*, gpointer data) {
+    static_cast<Watch*>(data)->readListeners();
 }
 
-void onLinkClosed(GDBusConnection*, gboolean, GError*, gpointer data) {
+// No registry: nobody is registered.
+void onRegistryWent(GDBusConnection*, const gchar*, gpointer data) {
+    auto* watch = static_cast<Watch*>(data);
+    watch->listenersRead.superseded();
+    watch->followReaders({}, false);
+    watch->hear(false);
+    watch->settle();
+}
+
+void onReaderWent(GDBusConnection*, const gchar* name, gpointer data) {
+    static_cast<Watch*>(data)->readerWent(name);
+}
+
+void onBusClosed(GDBusConnection*, gboolean, GError*, gpointer data) {
     // The accessibility bus went: its service will say whether another comes.
     static_cast<Watch*>(data)->dropLink();
 }
 
-void onSessionConnected(GObject*, GAsyncResult* result, gpointer data) {
+gboolean onGraceOver(gpointer data) {
     auto* watch = static_cast<Watch*>(data);
-    --watch->pending;
-    GDBusConnection* connection = g_dbus_connection_new_for_address_finish(result, nullptr);
-    if (!connection) {
-        // No bus: nothing will ever answer.
-        watch->settle();
-        g_main_loop_quit(watch->loop);
-        return;
-    }
-    if (g_cancellable_is_cancelled(watch->cancellable)) {
-        watch->closeAndRelease(connection);
-        return;
-    }
-    watch->sessionConnected(connection);
+    Watch::endTimer(watch->grace);
+    watch->listening.store(true);
+    return G_SOURCE_REMOVE;
 }
 
-// The join's own cancellable comes with it, to tell a dropped join's answer.
-struct Join {
-    Watch* watch;
-    GCancellable* cancellable;
-};
-
-void onLinked(GObject*, GAsyncResult* result, gpointer data) {
-    auto* join = static_cast<Join*>(data);
-    Watch* watch = join->watch;
-    --watch->pending;
-    GDBusConnection* connection = g_dbus_connection_new_for_address_finish(result, nullptr);
-    const bool dropped = g_cancellable_is_cancelled(join->cancellable);
-    g_object_unref(join->cancellable);
-    delete join;
-    if (!dropped) watch->joining = false;
-    if (connection && dropped) {
-        watch->closeAndRelease(connection);
-    } else if (connection) {
-        watch->linked(connection);
-    } else if (!dropped) {
-        watch->settle();  // the accessibility bus cannot be joined: none reads
-    }
-    // A join dropped while the switch came on again: join once more.
-    if (dropped) watch->joinAccessibilityBus();
+gboolean onTrim(gpointer data) {
+    Watch::endTimer(static_cast<Watch*>(data)->trim);
+    malloc_trim(0);
+    return G_SOURCE_REMOVE;
 }
 
 gboolean quitLoop(gpointer data) {
@@ -280,173 +300,286 @@ gboolean drainEnded(gpointer data) {
     return G_SOURCE_REMOVE;
 }
 
-guint subscribe(GDBusConnection* connection, const char* sender, const char* interface,
-                const char* member, const char* object, const char* arg0,
-                GDBusSignalCallback callback, Watch* watch) {
-    return g_dbus_connection_signal_subscribe(connection, sender, interface, member, object, arg0,
-                                              G_DBUS_SIGNAL_FLAGS_NONE, callback, watch, nullptr);
-}
-
 }  // namespace
 
 // Every call is NO_AUTO_START: asking never starts a service that is not
-// there (the accessibility bus, its registry). Its callback holds a
-// connection until it comes, so a stop waits for it.
+// there (the accessibility bus, its registry).
 void Watch::ask(GDBusConnection* connection, const char* service, const char* object,
                 const char* interface, const char* method, GVariant* parameters,
                 const char* replyType, GCancellable* cancelledBy, GAsyncReadyCallback answered) {
-    ++pending;
+    ++owed;
     g_dbus_connection_call(connection, service, object, interface, method, parameters,
                            G_VARIANT_TYPE(replyType), G_DBUS_CALL_FLAGS_NO_AUTO_START, kCallMs,
                            cancelledBy, answered, this);
 }
 
-void Watch::sessionConnected(GDBusConnection* connection) {
-    session = connection;
-    sessionClosedHandler = g_signal_connect(session, "closed", G_CALLBACK(onSessionClosed), this);
-    sessionSubscriptions = {subscribe(session, kBusService, kProperties, "PropertiesChanged",
-                                      kBusObject, kStatus, onPropertiesChanged, this),
-                            subscribe(session, kDaemon, kDaemon, "NameOwnerChanged", kDaemonObject,
-                                      kBusService, onServiceOwner, this)};
-    readSwitch();  // an absent service answers at once
+guint Watch::subscribe(GDBusConnection* connection, const char* sender, const char* interface,
+                       const char* member, const char* object, const char* arg0,
+                       GDBusSignalCallback callback) {
+    ++owed;
+    return g_dbus_connection_signal_subscribe(connection, sender, interface, member, object, arg0,
+                                              G_DBUS_SIGNAL_FLAGS_NONE, callback, this, onReleased);
 }
 
-void Watch::readSwitch() {
-    if (!session || !switchRead.wanted()) return;
-    // An absent service is not started: no accessibility bus for a desktop
-    // that has none.
-    ask(session, kBusService, kBusObject, kProperties, "Get",
-        g_variant_new("(ss)", kStatus, kSwitch), "(v)", cancellable, onSwitchRead);
+// GLib's own following of a name's owner; it starts nothing either.
+guint Watch::watchName(GDBusConnection* connection, const char* name,
+                       GBusNameAppearedCallback appeared, GBusNameVanishedCallback vanished) {
+    ++owed;
+    return g_bus_watch_name_on_connection(connection, name, G_BUS_NAME_WATCHER_FLAGS_NONE, appeared,
+                                          vanished, this, onReleased);
 }
 
-void Watch::switchAnswered(GVariant* reply) {
-    if (!switchRead.answered()) {
-        readSwitch();
-        return;
-    }
-    bool on = false;
-    if (reply) {
-        GVariant* value = nullptr;
-        g_variant_get(reply, "(v)", &value);
-        on = g_variant_is_of_type(value, G_VARIANT_TYPE_BOOLEAN) && g_variant_get_boolean(value);
-        g_variant_unref(value);
-    }
-    switchHeard(on);
-}
-
-void Watch::switchHeard(bool on) {
-    switchOn.store(on);
-    if (on) {
-        joinAccessibilityBus();
-    } else {
-        settle();
-    }
-}
-
-void Watch::serviceMoved(bool there) {
-    if (there) {
-        readSwitch();
-        return;
-    }
-    switchRead.markStale();
-    switchOn.store(false);
-    dropLink();
-}
-
-void Watch::joinAccessibilityBus() {
-    if (!session || !switchOn.load() || link || joining || addressAsked) return;
-    addressAsked = true;
-    ask(session, kBusService, kBusObject, kBusService, "GetAddress", nullptr, "(s)",
-        linkCancellable, onAddress);
-}
-
-void Watch::addressAnswered(GVariant* reply) {
-    const gchar* busAddress = nullptr;
-    if (reply) g_variant_get(reply, "(&s)", &busAddress);
-    // The switch went off meanwhile, or the bus is nowhere to be had.
-    if (!switchOn.load() || !busAddress || !plainSocketAddress(busAddress) || link || joining) {
-        if (!link && !joining) settle();
-        return;
-    }
-    joining = true;
-    ++pending;
-    g_dbus_connection_new_for_address(busAddress, kClientFlags, authentication, linkCancellable,
-                                      onLinked,
-                                      new Join{this, G_CANCELLABLE(g_object_ref(linkCancellable))});
-}
-
-void Watch::linked(GDBusConnection* connection) {
-    link = connection;
-    listenersRead.reset();
-    closedHandler = g_signal_connect(link, "closed", G_CALLBACK(onLinkClosed), this);
-    linkSubscriptions = {subscribe(link, kRegistry, kRegistry, nullptr, kRegistryObject, nullptr,
-                                   onRegistryNews, this),
-                         subscribe(link, kDaemon, kDaemon, "NameOwnerChanged", kDaemonObject,
-                                   kRegistry, onRegistryNews, this)};
-    readListeners();  // an absent registry answers at once
-}
-
-void Watch::readListeners() {
-    if (!link || !listenersRead.wanted()) return;
-    // No registry means nobody registered; asking does not start one.
-    ask(link, kRegistry, kRegistryObject, kRegistry, "GetRegisteredEvents", nullptr, "(a(ss))",
-        linkCancellable, onListeners);
-}
-
-void Watch::listenersAnswered(GVariant* reply) {
-    if (!listenersRead.answered()) {
-        readListeners();
-        return;
-    }
-    bool heard = false;
-    if (reply) {
-        GVariantIter* listeners = nullptr;
-        g_variant_get(reply, "(a(ss))", &listeners);
-        const gchar* event = nullptr;
-        while (!heard && g_variant_iter_next(listeners, "(&s&s)", nullptr, &event))
-            heard = hearsFocusMoves(event);
-        g_variant_iter_free(listeners);
-    }
-    listening.store(heard);
-    settle();
-}
-
-void Watch::dropLink() {
-    listening.store(false);
-    g_cancellable_cancel(linkCancellable);
-    g_object_unref(linkCancellable);
-    linkCancellable = g_cancellable_new();
-    joining = false;
-    listenersRead.reset();
-    if (link) {
-        g_signal_handler_disconnect(link, closedHandler);
-        closeAndRelease(link, linkSubscriptions);
-    }
-}
-
-void Watch::closeAndRelease(GDBusConnection*& connection, std::vector<guint>& subscriptions) {
-    for (guint id : subscriptions) g_dbus_connection_signal_unsubscribe(connection, id);
-    subscriptions.clear();
-    closeAndRelease(connection);
-}
-
-void Watch::closeAndRelease(GDBusConnection*& connection) {
-    // Closed at once, whoever still holds the connection: its socket goes.
-    ++pending;
+// Closed at once, whoever still holds the connection: its socket goes.
+void Watch::close(GDBusConnection*& connection) {
+    ++owed;
     g_dbus_connection_close(connection, nullptr, onClosed, this);
     g_object_unref(connection);
     connection = nullptr;
 }
 
-// After a stop: every cancelled call hands its connection back, within a
-// bound, so no socket outlives the watch. A callback still out after it
-// never runs: nothing iterates this context again.
+void Watch::sessionConnected(GDBusConnection* connection) {
+    if (!connection) {
+        settle();  // no bus: nothing will ever answer
+        return;
+    }
+    session = connection;
+    sessionClosed = g_signal_connect(session, "closed", G_CALLBACK(onSessionClosed), this);
+    switchSubscription = subscribe(session, kBusService, kProperties, "PropertiesChanged",
+                                   kBusObject, kStatus, onPropertiesChanged);
+    // Its first word says whether the service is there: the switch is read,
+    // or none runs.
+    serviceWatch = watchName(session, kBusService, onServiceCame, onServiceWent);
+}
+
+void Watch::serviceWent() {
+    switchRead.superseded();
+    switchOn.store(false);
+    dropLink();
+    settle();
+}
+
+void Watch::readSwitch() {
+    if (!session || !switchRead.wanted()) return;
+    ask(session, kBusService, kBusObject, kProperties, "Get",
+        g_variant_new("(ss)", kStatus, kSwitch), "(v)", stopping, onAnswer<&Watch::switchAnswered>);
+}
+
+void Watch::switchAnswered(GVariant* reply) {
+    const MergedRead::Answer answer = switchRead.answered();
+    if (answer.use) {
+        bool on = false;
+        if (reply) {
+            GVariant* value = nullptr;
+            g_variant_get(reply, "(v)", &value);
+            on =
+                g_variant_is_of_type(value, G_VARIANT_TYPE_BOOLEAN) && g_variant_get_boolean(value);
+            g_variant_unref(value);
+        }
+        switchHeard(on);
+    }
+    if (answer.again) readSwitch();
+}
+
+void Watch::switchHeard(bool on) {
+    switchOn.store(on);
+    if (on) {
+        join();
+    } else {
+        settle();
+    }
+}
+
+void Watch::join() {
+    if (!session || !switchOn.load() || link != Link::Absent) return;
+    linkCalls = g_cancellable_new();
+    if (!givenAddress.empty()) {
+        joinAt(givenAddress.c_str());
+        return;
+    }
+    link = Link::AskingAddress;
+    ask(session, kBusService, kBusObject, kBusService, "GetAddress", nullptr, "(s)", linkCalls,
+        onAnswer<&Watch::addressAnswered>);
+}
+
+void Watch::addressAnswered(GVariant* reply) {
+    const gchar* busAddress = nullptr;
+    if (reply) g_variant_get(reply, "(&s)", &busAddress);
+    joinAt(busAddress);
+}
+
+void Watch::joinAt(const char* busAddress) {
+    if (!busAddress || !plainSocketAddress(busAddress)) {
+        dropLink();
+        settle();  // no accessibility bus to be had: none reads
+        return;
+    }
+    link = Link::Joining;
+    ++owed;
+    g_dbus_connection_new_for_address(busAddress, kClientFlags, authentication, linkCalls,
+                                      onConnected<&Watch::linked>, this);
+}
+
+void Watch::linked(GDBusConnection* connection) {
+    if (!connection) {
+        dropLink();
+        settle();
+        return;
+    }
+    bus = connection;
+    link = Link::Joined;
+    busClosed = g_signal_connect(bus, "closed", G_CALLBACK(onBusClosed), this);
+    registrySubscription =
+        subscribe(bus, kRegistry, kRegistry, nullptr, kRegistryObject, nullptr, onRegistryNews);
+    // Its first word reads the listeners, or says there are none.
+    registryWatch = watchName(bus, kRegistry, onRegistryCame, onRegistryWent);
+}
+
+void Watch::readListeners() {
+    if (link != Link::Joined || !listenersRead.wanted()) return;
+    ask(bus, kRegistry, kRegistryObject, kRegistry, "GetRegisteredEvents", nullptr, "(a(ss))",
+        linkCalls, onAnswer<&Watch::listenersAnswered>);
+}
+
+void Watch::listenersAnswered(GVariant* reply) {
+    const MergedRead::Answer answer = listenersRead.answered();
+    if (answer.use) heardListeners(reply);
+    if (answer.again) readListeners();
+}
+
+// The answer is read where it lies: no string is made per entry.
+void Watch::heardListeners(GVariant* reply) {
+    std::vector<std::string> names;
+    bool unfollowed = false;
+    if (reply) {
+        GVariant* entries = g_variant_get_child_value(reply, 0);
+        GVariantIter iter;
+        g_variant_iter_init(&iter, entries);
+        const gchar* name = nullptr;
+        const gchar* event = nullptr;
+        while (g_variant_iter_next(&iter, "(&s&s)", &name, &event)) {
+            if (!hearsFocusMoves(event) ||
+                std::find(names.begin(), names.end(), name) != names.end() ||
+                std::find(readersGone.begin(), readersGone.end(), name) != readersGone.end())
+                continue;
+            if (names.size() < kFollowedReaders) {
+                names.emplace_back(name);
+            } else {
+                unfollowed = true;
+            }
+        }
+        g_variant_unref(entries);
+    }
+    followReaders(names, unfollowed);
+    hear(!names.empty());
+    settle();
+}
+
+void Watch::followReaders(const std::vector<std::string>& names, bool othersToo) {
+    for (auto it = readers.begin(); it != readers.end();) {
+        if (std::find(names.begin(), names.end(), it->first) != names.end()) {
+            ++it;
+        } else {
+            g_bus_unwatch_name(it->second);
+            it = readers.erase(it);
+        }
+    }
+    for (const std::string& name : names) {
+        if (!readers.count(name))
+            readers[name] = watchName(bus, name.c_str(), nullptr, onReaderWent);
+    }
+    readersUnfollowed = othersToo;
+}
+
+// A listening client left the bus: when it was the last one, none reads from
+// now, before the registry has even noticed.
+void Watch::readerWent(const char* name) {
+    const auto it = readers.find(name);
+    if (it == readers.end()) return;
+    g_bus_unwatch_name(it->second);
+    readers.erase(it);
+    if (readersGone.size() == kFollowedReaders * 2) readersGone.erase(readersGone.begin());
+    readersGone.emplace_back(name);
+    if (readers.empty() && !readersUnfollowed) hear(false);
+    readListeners();
+}
+
+void Watch::dropLink() {
+    hear(false);
+    followReaders({}, false);
+    if (linkCalls) {
+        g_cancellable_cancel(linkCalls);
+        g_object_unref(linkCalls);
+        linkCalls = nullptr;
+    }
+    if (registryWatch) g_bus_unwatch_name(std::exchange(registryWatch, 0));
+    if (bus) {
+        g_dbus_connection_signal_unsubscribe(bus, std::exchange(registrySubscription, 0));
+        g_signal_handler_disconnect(bus, busClosed);
+        close(bus);
+    }
+    listenersRead.reset();
+    readersGone.clear();
+    link = Link::Absent;
+}
+
+// A reader listed at the program's first answer was there before it, and
+// counts at once; one that appears later counts once its grace is over.
+void Watch::hear(bool listed) {
+    if (!listed) {
+        endTimer(grace);
+        listening.store(false);
+    } else if (!answered) {
+        listening.store(true);
+    } else if (!listening.load() && !grace) {
+        startTimer(grace, graceMs, onGraceOver);
+    }
+}
+
+void Watch::trimSoon() {
+    if (!trim) startTimer(trim, kTrimAfterMs, onTrim);
+}
+
+void Watch::startTimer(GSource*& timer, guint ms, GSourceFunc fired) {
+    timer = g_timeout_source_new(ms);
+    g_source_set_callback(timer, fired, this, nullptr);
+    g_source_attach(timer, context);
+}
+
+void Watch::endTimer(GSource*& timer) {
+    if (!timer) return;
+    g_source_destroy(timer);
+    g_source_unref(timer);
+    timer = nullptr;
+}
+
+void Watch::settle() {
+    if (std::exchange(answered, true)) return;
+    {
+        const std::lock_guard<std::mutex> lock(settledMutex);
+        settled = true;
+    }
+    settledChanged.notify_all();
+}
+
+void Watch::teardown() {
+    g_cancellable_cancel(stopping);
+    dropLink();
+    if (serviceWatch) g_bus_unwatch_name(std::exchange(serviceWatch, 0));
+    if (session) {
+        g_dbus_connection_signal_unsubscribe(session, std::exchange(switchSubscription, 0));
+        g_signal_handler_disconnect(session, sessionClosed);
+        close(session);
+    }
+}
+
+// Iterates until GLib has handed back every connection it held for a
+// callback, within a bound (see above for the one it may not).
 void Watch::drain() {
     bool over = false;
     GSource* deadline = g_timeout_source_new(kDrainMs);
     g_source_set_callback(deadline, drainEnded, &over, nullptr);
     g_source_attach(deadline, context);
-    while (pending > 0 && !over) g_main_context_iteration(context, TRUE);
+    while (owed > 0 && !over) g_main_context_iteration(context, TRUE);
     g_source_destroy(deadline);
     g_source_unref(deadline);
     // Signals already queued for subscriptions that are gone.
@@ -454,53 +587,44 @@ void Watch::drain() {
     }
 }
 
-void Watch::settle() {
-    const std::lock_guard<std::mutex> lock(settledMutex);
-    if (std::exchange(settled, true) || !onSettled) return;
-    onSettled();
-}
-
 void Watch::run() {
     g_main_context_push_thread_default(context);
-    if (plainSocketAddress(address.c_str())) {
-        ++pending;
-        g_dbus_connection_new_for_address(address.c_str(), kClientFlags, authentication,
-                                          cancellable, onSessionConnected, this);
+    if (plainSocketAddress(sessionAddress.c_str())) {
+        ++owed;
+        g_dbus_connection_new_for_address(sessionAddress.c_str(), kClientFlags, authentication,
+                                          stopping, onConnected<&Watch::sessionConnected>, this);
         g_main_loop_run(loop);
     }
     settle();  // stopped, or no bus to ask: the answer is "none"
-    g_cancellable_cancel(cancellable);
-    if (session) {
-        g_signal_handler_disconnect(session, sessionClosedHandler);
-        closeAndRelease(session, sessionSubscriptions);
-    }
-    dropLink();
+    teardown();
     drain();
+    endTimer(grace);
+    endTimer(trim);
     g_main_context_pop_thread_default(context);
 }
 
 // From the program's thread. The quit is a source of the worker's context,
 // so it also ends a loop that has not started running yet.
 void Watch::stop() {
-    g_cancellable_cancel(cancellable);
     GSource* quit = g_idle_source_new();
     g_source_set_callback(quit, quitLoop, loop, nullptr);
     g_source_attach(quit, context);
     g_source_unref(quit);
 }
 
-AtspiReaderPresence::AtspiReaderPresence(const std::string& busAddress)
-    : watch_(std::make_unique<Watch>(busAddress)),
+AtspiReaderPresence::AtspiReaderPresence(const std::string& sessionBus,
+                                         const std::string& accessibilityBus,
+                                         std::chrono::milliseconds grace)
+    : watch_(std::make_unique<Watch>(sessionBus, accessibilityBus, grace)),
       worker_([watch = watch_.get()] { watch->run(); }) {}
 
 bool AtspiReaderPresence::running() const {
     return watch_->switchOn.load() && watch_->listening.load();
 }
 
-void AtspiReaderPresence::whenSettled(std::function<void()> handler) {
-    const std::lock_guard<std::mutex> lock(watch_->settledMutex);
-    watch_->onSettled = std::move(handler);
-    if (watch_->settled && watch_->onSettled) watch_->onSettled();
+bool AtspiReaderPresence::awaitFirstAnswer(std::chrono::milliseconds bound) {
+    std::unique_lock<std::mutex> lock(watch_->settledMutex);
+    return watch_->settledChanged.wait_for(lock, bound, [this] { return watch_->settled; });
 }
 
 AtspiReaderPresence::~AtspiReaderPresence() {

@@ -11,17 +11,25 @@
 // to the reader would then be heard by nobody. Any such client counts; no
 // particular screen reader is looked for.
 //
+// A reader just started is not speaking yet: one that appears while the
+// program runs counts only once it has been listed for a grace time. One
+// listed in the first answer was there before the program, and counts at
+// once. A reader that goes counts as gone at once: the bus names of the
+// listening clients are followed too, so their end is heard before the
+// registry tells it.
+//
+// The accessibility bus is the one AT_SPI_BUS_ADDRESS names when it is set
+// (as the toolkit's own bridge takes it), else the one the service gives.
+//
 // Everything D-Bus happens on a worker thread with a main context of its
-// own, all of it asynchronous: the switch is read once the service is there
-// and followed through its signals and the service's coming and going; the
-// accessibility bus is joined once the switch is on, and the registry's
-// listeners are followed through its signals and its coming and going. At
-// most one read of each is in flight; signals heard meanwhile ask for just
-// one more once it answers. The program's thread only reads the last
-// answer. Nothing is ever started for the asking: not the accessibility bus,
-// not its registry, not a bus launcher.
+// own, all of it asynchronous. At most one read of the switch and one of the
+// registry are in flight; an answer that comes is used, and signals heard
+// meanwhile ask for just one more read. The program's thread only reads the
+// last answer. Nothing is ever started for the asking: not the accessibility
+// bus, not its registry, not a bus launcher.
 #pragma once
 
+#include <chrono>
 #include <memory>
 #include <string>
 #include <thread>
@@ -30,18 +38,27 @@
 
 namespace platform {
 
-class AtspiReaderPresence final : public ReaderPresence {
+// How long a focus listener that appears while the program runs must be
+// listed before it counts: a screen reader registers its listeners 0.5-2 s
+// after its start and first speaks 3-4.5 s after that (the more so on a
+// loaded desktop).
+constexpr std::chrono::milliseconds kReaderGrace{6000};
+
+class AtspiReaderPresence : public ReaderPresence {
   public:
-    // Follows the session bus at `busAddress` (a D-Bus address); "" for none.
-    explicit AtspiReaderPresence(const std::string& busAddress);
-    // Stops following at once, a connection still being made included; every
-    // connection it made is closed.
+    // Follows the session bus at `sessionBus` (a D-Bus address; "" for
+    // none) and the accessibility bus at `accessibilityBus` ("" for the one
+    // the session bus's service gives).
+    AtspiReaderPresence(const std::string& sessionBus, const std::string& accessibilityBus,
+                        std::chrono::milliseconds grace = kReaderGrace);
+    // Stops following; every connection it made is closed, but for one whose
+    // bus has not yet answered its greeting (see the .cpp).
     ~AtspiReaderPresence() override;
     AtspiReaderPresence(const AtspiReaderPresence&) = delete;
     AtspiReaderPresence& operator=(const AtspiReaderPresence&) = delete;
 
     bool running() const override;
-    void whenSettled(std::function<void()> handler) override;
+    bool awaitFirstAnswer(std::chrono::milliseconds bound) override;
 
     // The worker's side (the .cpp's own).
     struct Watch;

@@ -32,4 +32,9 @@ std::string sessionBusAddress() {
     return "unix:path=" + socket;
 }
 
+std::string givenAccessibilityBusAddress() {
+    const char* given = std::getenv("AT_SPI_BUS_ADDRESS");
+    return given ? given : "";
+}
+
 }  // namespace platform

@@ -11,6 +11,11 @@ namespace platform {
 // (Never a bus launched for the asking.)
 std::string sessionBusAddress();
 
+// The accessibility bus the process was given, as the toolkit's own bridge
+// takes it: AT_SPI_BUS_ADDRESS when set and not empty; "" when the session
+// bus's accessibility service is to be asked.
+std::string givenAccessibilityBusAddress();
+
 // Whether `address` names only unix: and tcp: sockets that GDBus can reach.
 bool plainSocketAddress(const char* address);
 

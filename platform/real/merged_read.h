@@ -4,34 +4,42 @@
 
 namespace platform {
 
-// At most one read in flight. A change heard meanwhile makes its answer stale
-// and asks for exactly one more read once it comes, however many changes
-// were heard.
+// At most one read in flight. An answer that comes is used: it tells the
+// value at least as it was when asked. A change heard meanwhile asks for
+// exactly one more read once it comes, however many changes were heard, so
+// a source that signals faster than it answers still has every answer
+// heard, and the value settles with its first answer.
 class MergedRead {
   public:
     // Whether to send a read now.
     bool wanted() {
         if (inFlight_) {
-            stale_ = true;
+            again_ = true;
             return false;
         }
         inFlight_ = true;
         return true;
     }
-    // The read answered: whether its answer counts. One that does not was
-    // asked before a change: read again.
-    bool answered() {
-        const bool counts = !stale_;
-        inFlight_ = stale_ = false;
-        return counts;
+
+    struct Answer {
+        bool use;    // false: a newer value was heard while it was out
+        bool again;  // a change was heard while it was out: read once more
+    };
+    Answer answered() {
+        const Answer answer{!superseded_, again_};
+        inFlight_ = again_ = superseded_ = false;
+        return answer;
     }
-    // A value heard meanwhile: the read still out was asked before it.
-    void markStale() { stale_ = inFlight_; }
-    void reset() { inFlight_ = stale_ = false; }
+
+    // The value itself was heard (a signal carrying it): the read still out
+    // was asked before it, and its answer would only bring the old one back.
+    void superseded() { superseded_ = inFlight_; }
+    void reset() { inFlight_ = again_ = superseded_ = false; }
 
   private:
     bool inFlight_ = false;
-    bool stale_ = false;
+    bool again_ = false;
+    bool superseded_ = false;
 };
 
 }  // namespace platform

@@ -9,7 +9,6 @@
 #include "platform/qt/qt_dialogs.h"
 #include "platform/qt/qt_event_loop.h"
 #include "platform/qt/qt_window_services.h"
-#include "platform/qt/reader_presence_wait.h"
 #include "platform/real/atspi_reader_presence.h"
 #include "platform/real/curl_internet.h"
 #include "platform/real/dbus_address.h"
@@ -25,6 +24,11 @@
 namespace platform {
 
 namespace {
+
+// The first answer comes within milliseconds from a desktop's own bus; one
+// that is slow or hostile delays the start by this much at most, and counts
+// as "none runs".
+constexpr std::chrono::milliseconds kReaderPresenceWait{1000};
 
 std::uint64_t clockSeed() {
     return static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
@@ -50,14 +54,17 @@ struct RealServices {
     RealPointer pointer;
     RealProcess process;
     Random random{clockSeed()};
-    AtspiReaderPresence readerPresence{sessionBusAddress()};
+    AtspiReaderPresence readerPresence{sessionBusAddress(), givenAccessibilityBusAddress()};
     Platform platform{scheduler, sound,   voices,  screenReader, keys,   internet,
                       dialogs,   pointer, process, window,       random, readerPresence};
 };
 
-int play(RealServices& services, const WindowFactory& createWindow) {
-    // The greeting is said as the program loads.
-    awaitReaderPresence(services.readerPresence);
+int play(RealServices& services, const WindowFactory& createWindow,
+         ReaderPresenceAtStart readerPresence) {
+    // The greeting is said as the program loads. The wait blocks this thread
+    // before there is any window to serve, and for the bound at most.
+    if (readerPresence == ReaderPresenceAtStart::Awaited)
+        services.readerPresence.awaitFirstAnswer(kReaderPresenceWait);
     std::unique_ptr<ProgramWindow> window = createWindow(services.platform);
     services.window.attach(window.get());
     window->deliverLoad();
@@ -76,7 +83,7 @@ int play(RealServices& services, const WindowFactory& createWindow) {
 }  // namespace
 
 int runProgram(int argc, char** argv, const std::string& programName,
-               const WindowFactory& createWindow) {
+               const WindowFactory& createWindow, ReaderPresenceAtStart readerPresence) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QString::fromStdString(programName));
     // Every text box, the dialogs' too, reads through the project's own
@@ -86,7 +93,7 @@ int runProgram(int argc, char** argv, const std::string& programName,
     useDetectableKeyRepeat();
     try {
         RealServices services(argc, argv, programName);
-        return play(services, createWindow);
+        return play(services, createWindow, readerPresence);
     } catch (const std::exception& e) {
         std::cerr << programName << ": " << e.what() << '\n';
         return 1;

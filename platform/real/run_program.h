@@ -19,12 +19,18 @@ namespace platform {
 // run yet. The same factory serves the scenario runner.
 using WindowFactory = std::function<std::unique_ptr<ProgramWindow>(Platform& platform)>;
 
+// Whether the program's first texts depend on a screen reader running. Only a
+// program that says them by the answer waits for it at start (a moment at
+// most); the others start at once.
+enum class ReaderPresenceAtStart { Unused, Awaited };
+
 // Runs the program: Form_Load, then (unless the program ended there) the
 // window is shown and activated and events flow until the program ends.
 // `programName` names the application (and the program in error messages).
 // Returns 0 when the program ended itself, 1 when a failure escaped it
 // (reported on standard error).
 int runProgram(int argc, char** argv, const std::string& programName,
-               const WindowFactory& createWindow);
+               const WindowFactory& createWindow,
+               ReaderPresenceAtStart readerPresence = ReaderPresenceAtStart::Unused);
 
 }  // namespace platform

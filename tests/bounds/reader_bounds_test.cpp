@@ -8,6 +8,7 @@
 #include <fstream>
 #include <string>
 
+#include "platform/real/focus_listeners.h"
 #include "tests/support/allocation_counter.h"
 #include "thezorvel/engine/entry_store.h"
 #include "thezorvel/engine/shelf_file.h"
@@ -91,6 +92,30 @@ TEST_F(ReaderBounds, ATurvaneMapOfEndlessValuesIsReadNoFurtherThanTheMap) {
     const PeakAllocation peak;
     turvane::readMapFile(endless);
     EXPECT_LT(peak.bytes(), tinyCost + fileOnce(endless));
+}
+
+// Any client of the accessibility bus may name a listener as it likes, and
+// every program reads the names: a name of 32 MiB costs nothing to read, and
+// its first parts still tell what it listens for.
+TEST(ListenerNameBounds, AHugeNameIsReadNoFurtherThanItsFirstParts) {
+    const std::size_t huge = 32u << 20;
+    struct Case {
+        std::string name;
+        bool hears;
+    };
+    const Case cases[] = {
+        {std::string(huge, ':'), true},  // every part empty: "any event"
+        {std::string(huge, 'a'), false},
+        {"object:" + std::string(huge, '-'), false},  // a part this long names nothing
+        {"object:state-changed:" + std::string(huge, 'x'), false},
+        {"object:state-changed:focused" + std::string(huge, ':'), true},
+        {"focus:" + std::string(huge, ':'), true},
+    };
+    for (const Case& c : cases) {
+        const PeakAllocation peak;
+        EXPECT_EQ(platform::hearsFocusMoves(c.name), c.hears) << c.name.substr(0, 40);
+        EXPECT_EQ(peak.bytes(), 0u) << c.name.substr(0, 40);
+    }
 }
 
 }  // namespace

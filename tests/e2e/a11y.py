@@ -28,6 +28,7 @@ import contextlib
 import os
 import re
 import shutil
+import signal
 import subprocess
 import sys
 import tempfile
@@ -292,11 +293,13 @@ class Orca:
     ready once it has said that it is on. It is the session's own (through
     session_orca.py) unless `command` says otherwise."""
 
-    def __init__(self, speechd, timeout=e2e.ANSWER_TIMEOUT_S, command=None):
+    def __init__(self, speechd, timeout=e2e.ANSWER_TIMEOUT_S, command=None, ready=True):
         self.speechd = speechd
         self.timeout = timeout
         self.command = command or session_orca.command()
+        self.ready = ready  # False: entered as soon as it is started
         self.process = None
+        self.started = None
 
     def __enter__(self):
         if not shutil.which("orca"):
@@ -311,6 +314,9 @@ class Orca:
             self.process = subprocess.Popen(self.command, env=env, stdout=log,
                                             stderr=subprocess.STDOUT, start_new_session=True,
                                             preexec_fn=die_with_parent)
+        self.started = time.monotonic()
+        if not self.ready:
+            return self
         deadline = time.monotonic() + self.timeout
         while time.monotonic() < deadline:
             said = self.speechd.texts("Orca")[said_before:]
@@ -325,10 +331,34 @@ class Orca:
         shutil.rmtree(self.home, ignore_errors=True)
         raise Unavailable(f"Orca did not start within {self.timeout} s: {said}")
 
+    def kill(self):
+        """Ends Orca at once, as a crash does (its group is its own, its leader
+        not yet reaped)."""
+        os.killpg(self.process.pid, signal.SIGKILL)
+        end_group(self.process)
+
     def __exit__(self, *exc):
         end_group(self.process)
         shutil.rmtree(self.home, ignore_errors=True)
         return False
+
+
+def focus_listener_registered():
+    """Whether the accessibility bus's registry lists a client listening for
+    focus or caret moves (asked without starting anything)."""
+    found = subprocess.run(["dbus-send", "--session", "--print-reply", "--dest=org.a11y.Bus",
+                            "/org/a11y/bus", "org.a11y.Bus.GetAddress"],
+                           capture_output=True, text=True)
+    address = re.search(r'string "([^"]*)"', found.stdout)
+    if found.returncode != 0 or not address:
+        return False
+    events = subprocess.run(["dbus-send", f"--bus={address.group(1)}", "--print-reply",
+                             "--dest=org.a11y.atspi.Registry", "/org/a11y/atspi/registry",
+                             "org.a11y.atspi.Registry.GetRegisteredEvents"],
+                            capture_output=True, text=True)
+    return events.returncode == 0 and re.search(
+        r'"(object:state-?changed:focused|focus:|object:text-?caret-?moved)', events.stdout,
+        re.IGNORECASE) is not None
 
 
 def _start(desktop, part):

@@ -4,8 +4,11 @@
 #include "velloq/program/velloq_window.h"
 
 int main(int argc, char** argv) {
-    return platform::runProgram(argc, argv, "velloq", [](platform::Platform& platform) {
-        return std::unique_ptr<platform::ProgramWindow>(
-            std::make_unique<velloq::VelloqWindow>(platform));
-    });
+    return platform::runProgram(
+        argc, argv, "velloq",
+        [](platform::Platform& platform) {
+            return std::unique_ptr<platform::ProgramWindow>(
+                std::make_unique<velloq::VelloqWindow>(platform));
+        },
+        platform::ReaderPresenceAtStart::Awaited);  // its greeting goes by the answer
 }

@@ -2,10 +2,13 @@
 // accessibility bus's own service and registry (started with in-memory
 // settings and a runtime folder of the test's own, so the user's are never
 // read or written): the switch alone is not a reader, a client listening for
-// focus moves is, followed as both come and go; asking never starts the
-// service. Against stand-in services of the test's own: a flood of signals
-// never has more than one read in flight. Against buses that never answer:
-// a stop is prompt and leaves no socket open.
+// focus moves is, followed as both come and go, and one that appears counts
+// after its grace; asking never starts the service. Against stand-in
+// services of the test's own: a flood of signals never has more than one
+// read in flight, an answer slower than the signals is still heard, a reader
+// that ends is gone before the registry says so, the given accessibility bus
+// is the one watched. Against buses that never answer: a stop is prompt and
+// leaves no socket open, but for the one GLib cannot release.
 #include "platform/real/atspi_reader_presence.h"
 
 #include <dirent.h>
@@ -27,10 +30,13 @@
 #include <thread>
 #include <vector>
 
+#include "platform/real/dbus_address.h"
 #include "platform/real/focus_listeners.h"
 #include "tests/support/child_process.h"
+#include "tests/support/scoped_env.h"
 
 using platform::AtspiReaderPresence;
+using std::chrono::milliseconds;
 using testsupport::ChildProcess;
 using testsupport::TempDir;
 
@@ -67,15 +73,22 @@ bool becomes(const AtspiReaderPresence& presence, bool expected) {
     return eventually([&] { return presence.running() == expected; });
 }
 
+// A presence at a session bus, with the accessibility bus its service gives;
+// a reader that appears meanwhile counts after `grace` (none here, unless a
+// test is about it).
+struct Presence : AtspiReaderPresence {
+    explicit Presence(const std::string& sessionBus, milliseconds grace = milliseconds(0),
+                      const std::string& accessibilityBus = "")
+        : AtspiReaderPresence(sessionBus, accessibilityBus, grace) {}
+};
+
 // The first answer, as a program's start waits for it: what `running` says
-// at the moment the presence tells it is settled; none when it never does.
+// once the presence says it is in; none when it does not come. The test's own
+// services are run meanwhile.
 std::optional<bool> firstAnswer(AtspiReaderPresence& presence) {
-    std::atomic<int> answer{-1};
-    presence.whenSettled([&] { answer.store(presence.running() ? 1 : 0); });
-    const bool came = eventually([&] { return answer.load() != -1; }, 5000);
-    presence.whenSettled(nullptr);
+    const bool came = eventually([&] { return presence.awaitFirstAnswer(milliseconds(0)); }, 5000);
     if (!came) return std::nullopt;
-    return answer.load() == 1;
+    return presence.running();
 }
 
 GDBusConnection* connect(const std::string& address) {
@@ -213,7 +226,7 @@ TEST(ReaderPresenceWithoutBus, NoneRunsAndStopsAtOnce) {
                                 "unixexec:path=/bin/true", "autolaunch:"}) {
         const auto begun = std::chrono::steady_clock::now();
         {
-            AtspiReaderPresence presence(address);
+            Presence presence(address);
             EXPECT_EQ(firstAnswer(presence), std::optional<bool>(false)) << address;
         }
         EXPECT_LT(std::chrono::steady_clock::now() - begun, std::chrono::seconds(2)) << address;
@@ -247,12 +260,15 @@ TEST(ReaderPresenceEvents, ListenersForFocusOrCaretMovesCount) {
         {"object:state-changed:showing", false},
         {"window:", false},
         {"objects:", false},
+        // A part longer than any event's is none of them.
+        {"object:state-changed-state-changed-state-changed:focused", false},
+        {"object:state-changed:focused-focused-focused-focused-focused", false},
     };
     for (const Case& c : cases) EXPECT_EQ(platform::hearsFocusMoves(c.event), c.hears) << c.event;
 }
 
 TEST_F(SessionBus, WithoutTheServiceNoneRunsAndNoneIsStarted) {
-    AtspiReaderPresence presence(bus_->address);
+    Presence presence(bus_->address);
     EXPECT_EQ(firstAnswer(presence), std::optional<bool>(false));
     EXPECT_TRUE(holds([&] { return !presence.running(); }, 500));
     EXPECT_FALSE(serviceThere()) << "asking started the accessibility bus";
@@ -260,7 +276,7 @@ TEST_F(SessionBus, WithoutTheServiceNoneRunsAndNoneIsStarted) {
 
 TEST_F(SessionBus, TheSwitchAloneIsNoReaderNorIsAListenerForOtherEvents) {
     auto service = startService(true);
-    AtspiReaderPresence presence(bus_->address);
+    Presence presence(bus_->address);
     EXPECT_EQ(firstAnswer(presence), std::optional<bool>(false));
     EXPECT_TRUE(holds([&] { return !presence.running(); }, 500));
     EXPECT_FALSE(nameHasOwner(accessibilityBus(), kRegistry)) << "asking started the registry";
@@ -273,7 +289,7 @@ TEST_F(SessionBus, TheSwitchAloneIsNoReaderNorIsAListenerForOtherEvents) {
 
 TEST_F(SessionBus, FollowsTheSwitchAndAListenerThatComesAndGoes) {
     auto service = startService(false);
-    AtspiReaderPresence presence(bus_->address);
+    Presence presence(bus_->address);
     switchReader(true);
     EXPECT_TRUE(holds([&] { return !presence.running(); }, 300));
 
@@ -300,9 +316,27 @@ TEST_F(SessionBus, FollowsTheSwitchAndAListenerThatComesAndGoes) {
 TEST_F(SessionBus, AReaderAlreadyThereIsReadAtStart) {
     auto service = startService(true);
     registerListener("object:state-changed:focused");
-    AtspiReaderPresence presence(bus_->address);
+    Presence presence(bus_->address);
     EXPECT_EQ(firstAnswer(presence), std::optional<bool>(true))
         << "a start would say its greeting before the reader is known";
+}
+
+// A reader that appears while the program runs is not speaking yet: it
+// counts once it has been listed for the grace time, and goes at once.
+TEST_F(SessionBus, AReaderThatAppearsCountsAfterItsGrace) {
+    auto service = startService(true);
+    Presence presence(bus_->address, milliseconds(1500));
+    ASSERT_EQ(firstAnswer(presence), std::optional<bool>(false));
+    const auto listed = std::chrono::steady_clock::now();
+    registerListener("object:state-changed:focused");
+    EXPECT_TRUE(holds([&] { return !presence.running(); }, 1000)) << "counted before its grace";
+    EXPECT_TRUE(becomes(presence, true));
+    EXPECT_GE(std::chrono::steady_clock::now() - listed, milliseconds(1500));
+    dropListener();
+    EXPECT_TRUE(becomes(presence, false));
+    registerListener("focus:");  // back: a new start, a new grace
+    EXPECT_TRUE(holds([&] { return !presence.running(); }, 1000));
+    EXPECT_TRUE(becomes(presence, true));
 }
 
 // Stand-ins for the accessibility bus's service and its registry, on the
@@ -339,6 +373,12 @@ class StandIn {
     void release(GVariant* value) {
         g_dbus_method_invocation_return_value(held_.front(), value);
         held_.erase(held_.begin());
+        heldSince_.erase(heldSince_.begin());
+    }
+    // Answers the calls held for `age` or longer: a slow service.
+    void releaseOlderThan(milliseconds age, const std::function<GVariant*()>& value) {
+        while (!held_.empty() && std::chrono::steady_clock::now() - heldSince_.front() >= age)
+            release(value());
     }
     void emit(const char* interface, const char* signal, GVariant* parameters) {
         g_dbus_connection_emit_signal(connection_, nullptr, object_.c_str(), interface, signal,
@@ -356,6 +396,7 @@ class StandIn {
             g_dbus_method_invocation_return_value(invocation, value);
         } else {
             self->held_.push_back(invocation);
+            self->heldSince_.push_back(std::chrono::steady_clock::now());
         }
     }
 
@@ -363,6 +404,7 @@ class StandIn {
     std::string object_;
     std::vector<guint> registrations_;
     std::vector<GDBusMethodInvocation*> held_;
+    std::vector<std::chrono::steady_clock::time_point> heldSince_;
 };
 
 constexpr const char* kBusXml =
@@ -379,10 +421,12 @@ GVariant* switchValue(bool on) {
     return g_variant_new("(v)", g_variant_new_boolean(on));
 }
 
-GVariant* listeners(const char* event) {
+// The registry's answer: one client listening for `event` (none for
+// nullptr). The client must be on the bus: one that is not counts as gone.
+GVariant* listeners(const char* event, const char* client) {
     GVariantBuilder builder;
     g_variant_builder_init(&builder, G_VARIANT_TYPE("a(ss)"));
-    if (event) g_variant_builder_add(&builder, "(ss)", ":1.99", event);
+    if (event) g_variant_builder_add(&builder, "(ss)", client, event);
     return g_variant_new("(a(ss))", &builder);
 }
 
@@ -421,7 +465,8 @@ TEST(ReaderPresenceFlood, OneReadInFlightWhateverTheSignals) {
             return nullptr;
         };
         StandIn registry(registryPeer, kRegistry, kRegistryObject, kRegistryXml);
-        AtspiReaderPresence presence(session.address);
+        const char* reader = g_dbus_connection_get_unique_name(registryPeer);
+        Presence presence(session.address);
 
         const char* invalidated[] = {"ScreenReaderEnabled", nullptr};
         floodWhileAReadIsOut(
@@ -440,7 +485,7 @@ TEST(ReaderPresenceFlood, OneReadInFlightWhateverTheSignals) {
                               g_variant_new("(ss@as)", ":1.99", "Window:Activate",
                                             g_variant_new_strv(nullptr, 0)));
             },
-            registryPeer, listeners("Window:Activate:"), listeners("Focus::"));
+            registryPeer, listeners("Window:Activate:", reader), listeners("Focus::", reader));
         EXPECT_TRUE(becomes(presence, true));
         EXPECT_EQ(bus.calls["Get"], 2) << "the registry's signals read the switch";
         EXPECT_EQ(bus.calls["GetAddress"], 1);
@@ -449,10 +494,146 @@ TEST(ReaderPresenceFlood, OneReadInFlightWhateverTheSignals) {
     g_object_unref(sessionPeer);
 }
 
-// A bus that greets a client, agrees to its authentication and then never
-// answers its first call: a connection stays "being made" for as long as the
-// client waits. Or one that offers only the cookie mechanism, whose client
-// would read a keyring file.
+// A desktop of stand-ins: the session bus's accessibility service says the
+// switch is on and gives the address of an accessibility bus, whose registry
+// answers as each test says.
+class StandInDesktop : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        if (!std::filesystem::exists(kDaemon)) GTEST_SKIP() << "needs dbus-daemon";
+        session_ = std::make_unique<PrivateBus>();
+        accessibility_ = std::make_unique<PrivateBus>();
+        ASSERT_FALSE(session_->address.empty() || accessibility_->address.empty());
+        sessionPeer_ = connect(session_->address);
+        registryPeer_ = connect(accessibility_->address);
+        ASSERT_TRUE(sessionPeer_ && registryPeer_);
+        service_ =
+            std::make_unique<StandIn>(sessionPeer_, "org.a11y.Bus", "/org/a11y/bus", kBusXml);
+        service_->answer = [this](const std::string& method) -> GVariant* {
+            if (method == "GetAddress")
+                return g_variant_new("(s)", accessibility_->address.c_str());
+            return switchValue(true);
+        };
+        registry_ =
+            std::make_unique<StandIn>(registryPeer_, kRegistry, kRegistryObject, kRegistryXml);
+    }
+    void TearDown() override {
+        registry_.reset();
+        service_.reset();
+        if (registryPeer_) g_object_unref(registryPeer_);
+        if (sessionPeer_) g_object_unref(sessionPeer_);
+    }
+
+    // A client of the accessibility bus listening for `event`.
+    GVariant* aReader(const char* event) {
+        return listeners(event, g_dbus_connection_get_unique_name(registryPeer_));
+    }
+
+    void registryNews() {
+        registry_->emit(
+            kRegistry, "EventListenerRegistered",
+            g_variant_new("(ss@as)", ":1.99", "Window:Activate", g_variant_new_strv(nullptr, 0)));
+    }
+
+    std::unique_ptr<PrivateBus> session_;
+    std::unique_ptr<PrivateBus> accessibility_;
+    GDBusConnection* sessionPeer_ = nullptr;
+    GDBusConnection* registryPeer_ = nullptr;
+    std::unique_ptr<StandIn> service_;
+    std::unique_ptr<StandIn> registry_;
+};
+
+// A registry that takes 300 ms to answer while signals come every 200 ms:
+// each answer is still heard, and a reader it always lists runs throughout.
+TEST_F(StandInDesktop, AnswersSlowerThanTheSignalsAreHeard) {
+    registry_->answer = nullptr;  // every read held, then answered late
+    Presence presence(session_->address);
+    const auto begun = std::chrono::steady_clock::now();
+    auto nextSignal = begun;
+    bool settled = false;
+    int samples = 0;
+    int running = 0;
+    while (std::chrono::steady_clock::now() - begun < milliseconds(3000)) {
+        if (std::chrono::steady_clock::now() >= nextSignal) {
+            registryNews();
+            nextSignal += milliseconds(200);
+        }
+        registry_->releaseOlderThan(milliseconds(300),
+                                    [&] { return aReader("Object:StateChanged:Focused"); });
+        while (g_main_context_iteration(nullptr, FALSE)) {
+        }
+        if (settled) {
+            ++samples;
+            running += presence.running() ? 1 : 0;
+        } else {
+            settled = presence.awaitFirstAnswer(milliseconds(0));
+        }
+        std::this_thread::sleep_for(milliseconds(10));
+    }
+    EXPECT_TRUE(settled) << "no first answer while the signals came";
+    EXPECT_GT(samples, 0);
+    EXPECT_EQ(running, samples) << "the reader counted in " << running << " of " << samples;
+    EXPECT_GT(registry_->calls["GetRegisteredEvents"], 3) << "the signals were not read";
+}
+
+// A reader that ends is gone at once, before the registry has said so (here
+// it never does): its own bus name is followed.
+TEST_F(StandInDesktop, AReaderWhoseConnectionEndsIsGoneAtOnce) {
+    GDBusConnection* reader = connect(accessibility_->address);
+    ASSERT_NE(reader, nullptr);
+    const std::string name = g_dbus_connection_get_unique_name(reader);
+    registry_->answer = [&](const std::string&) {
+        return listeners("Object:StateChanged:Focused", name.c_str());
+    };
+    Presence presence(session_->address);
+    EXPECT_EQ(firstAnswer(presence), std::optional<bool>(true));
+    g_dbus_connection_close_sync(reader, nullptr, nullptr);
+    g_object_unref(reader);
+    EXPECT_TRUE(becomes(presence, false)) << "a reader that ended still counts";
+    EXPECT_TRUE(holds([&] { return !presence.running(); }, 300));
+}
+
+// The accessibility bus given by AT_SPI_BUS_ADDRESS is the one a screen
+// reader reads the program on: its registry is asked, the service's is not.
+TEST_F(StandInDesktop, TheGivenAccessibilityBusIsTheOneWatched) {
+    PrivateBus given;
+    ASSERT_FALSE(given.address.empty());
+    GDBusConnection* givenPeer = connect(given.address);
+    ASSERT_NE(givenPeer, nullptr);
+    {
+        StandIn givenRegistry(givenPeer, kRegistry, kRegistryObject, kRegistryXml);
+        givenRegistry.answer = [&](const std::string&) {
+            return listeners("Focus::", g_dbus_connection_get_unique_name(givenPeer));
+        };
+        registry_->answer = [&](const std::string&) { return aReader(nullptr); };
+
+        Presence onTheServicesBus(session_->address);
+        EXPECT_EQ(firstAnswer(onTheServicesBus), std::optional<bool>(false));
+        Presence onTheGivenBus(session_->address, milliseconds(0), given.address);
+        EXPECT_EQ(firstAnswer(onTheGivenBus), std::optional<bool>(true));
+        EXPECT_EQ(service_->calls["GetAddress"], 1) << "the given bus was asked for";
+        // The same address rules: a given address that would start something is none.
+        Presence spawning(session_->address, milliseconds(0), "unixexec:path=/bin/true");
+        EXPECT_EQ(firstAnswer(spawning), std::optional<bool>(false));
+    }
+    g_object_unref(givenPeer);
+
+    struct Case {
+        std::optional<std::string> variable;
+        std::string address;
+    };
+    const Case cases[] = {{std::nullopt, ""}, {"", ""}, {"unix:path=/a11y", "unix:path=/a11y"}};
+    for (const Case& c : cases) {
+        const testsupport::ScopedEnv set("AT_SPI_BUS_ADDRESS", c.variable);
+        EXPECT_EQ(platform::givenAccessibilityBusAddress(), c.address);
+    }
+}
+
+// A bus that greets a client as dbus-daemon does (the bare AUTH probe
+// rejected with the mechanisms it takes, AUTH EXTERNAL agreed) and then never
+// answers the client's first call, its Hello: a connection stays "being made"
+// for as long as the client waits. Or one that offers only the cookie
+// mechanism, whose client would read a keyring file.
 class MuteBus {
   public:
     explicit MuteBus(const std::string& path, bool cookieOnly = false)
@@ -479,6 +660,7 @@ class MuteBus {
     const std::string& address() const { return address_; }
     std::atomic<bool> cookieTried{false};
     std::atomic<int> hangUps{0};
+    std::atomic<int> hellos{0};  // clients that reached their first call
 
   private:
     void serve() {
@@ -493,28 +675,41 @@ class MuteBus {
             }
         }
     }
-    // Agrees to every line of the authentication; what follows is ignored.
-    // A client gone is closed, so its socket is not counted as the client's.
+    // Answers the authentication; what follows BEGIN is the client's Hello,
+    // never answered. A client gone is closed, so its socket is not counted
+    // as the client's.
     void answerAuth(pollfd& client) {
         char buffer[4096];
         const ssize_t got = read(client.fd, buffer, sizeof buffer);
         if (got <= 0) {
             close(client.fd);
+            begun_.erase(client.fd);
             client.fd = -1;
             ++hangUps;
             return;
         }
-        const std::string lines(buffer, static_cast<std::size_t>(got));
+        std::string lines(buffer, static_cast<std::size_t>(got));
+        if (begun_.count(client.fd)) {
+            if (begun_[client.fd]++ == 0) ++hellos;
+            return;
+        }
         std::string reply;
         if (cookieOnly_ && lines.find("AUTH DBUS_COOKIE_SHA1") != std::string::npos) {
             cookieTried = true;
             reply += "DATA 637478203120616263646566\r\n";  // "ctx 1 abcdef"
         } else if (cookieOnly_ && lines.find("AUTH") != std::string::npos) {
             reply += "REJECTED DBUS_COOKIE_SHA1\r\n";
-        } else if (lines.find("AUTH") != std::string::npos) {
+        } else if (lines.find("AUTH EXTERNAL") != std::string::npos) {
             reply += "OK 0123456789abcdef0123456789abcdef\r\n";
+        } else if (lines.find("AUTH") != std::string::npos) {
+            reply += "REJECTED EXTERNAL\r\n";
         }
         if (lines.find("NEGOTIATE_UNIX_FD") != std::string::npos) reply += "AGREE_UNIX_FD\r\n";
+        const std::size_t begin = lines.find("BEGIN\r\n");
+        if (begin != std::string::npos) {
+            begun_[client.fd] = 0;
+            if (lines.size() > begin + 7 && begun_[client.fd]++ == 0) ++hellos;
+        }
         if (!reply.empty()) (void)!write(client.fd, reply.data(), reply.size());
     }
 
@@ -522,7 +717,8 @@ class MuteBus {
     bool cookieOnly_;
     int listener_ = -1;
     int wake_[2] = {-1, -1};
-    std::vector<pollfd> fds_;  // the wake pipe, the listener, then clients
+    std::vector<pollfd> fds_;   // the wake pipe, the listener, then clients
+    std::map<int, int> begun_;  // clients past BEGIN: what they sent since
     std::thread thread_;
 };
 
@@ -540,21 +736,20 @@ int openSockets() {
     return count;
 }
 
+// A connection still authenticating, or made: the stop is prompt and closes it.
 TEST(ReaderPresenceStop, PromptAndLeavesNoSocketWhileStillConnecting) {
     if (!std::filesystem::exists(kDaemon)) GTEST_SKIP() << "needs dbus-daemon";
-    TempDir folder;
-    MuteBus mute(folder.file("mute"));
     testsupport::SilentServer silent;
     PrivateBus real;
     ASSERT_FALSE(real.address.empty());
-    const std::string addresses[] = {
-        mute.address(), "tcp:host=127.0.0.1,port=" + std::to_string(silent.port()), real.address};
+    const std::string addresses[] = {"tcp:host=127.0.0.1,port=" + std::to_string(silent.port()),
+                                     real.address};
     const int before = openSockets();
     for (const std::string& address : addresses) {
         for (int i = 0; i < 20; ++i) {
             const auto begun = std::chrono::steady_clock::now();
             {
-                AtspiReaderPresence presence(address);
+                Presence presence(address);
                 std::this_thread::sleep_for(std::chrono::milliseconds(i % 5 * 5));
             }
             EXPECT_LT(std::chrono::steady_clock::now() - begun, std::chrono::milliseconds(1500))
@@ -565,12 +760,48 @@ TEST(ReaderPresenceStop, PromptAndLeavesNoSocketWhileStillConnecting) {
     }
 }
 
+// What a stop cannot release: GLib greets a bus without a cancellable, so a
+// connection whose bus never answers its Hello outlives the stop (both ends
+// of that one socket are this process's here). The stop still ends within
+// its bound.
+TEST(ReaderPresenceStop, ABusThatNeverAnswersItsGreetingHoldsOneSocketAtMost) {
+    TempDir folder;
+    MuteBus mute(folder.file("mute"));
+    const int before = openSockets();
+    auto presence = std::make_unique<Presence>(mute.address());
+    ASSERT_TRUE(eventually([&] { return mute.hellos == 1; })) << "the greeting was never sent";
+    const auto begun = std::chrono::steady_clock::now();
+    presence.reset();
+    EXPECT_LT(std::chrono::steady_clock::now() - begun, std::chrono::milliseconds(1500));
+    EXPECT_LE(openSockets() - before, 2);
+}
+
+// Registry traffic at its heaviest (every signal read at once) when the stop
+// comes: every socket of the watch is closed.
+TEST_F(StandInDesktop, AStopInHeavyTrafficClosesEverySocket) {
+    registry_->answer = [&](const std::string&) { return aReader("Focus::"); };
+    const int before = openSockets();
+    for (int run = 0; run < 5; ++run) {
+        Presence presence(session_->address);
+        ASSERT_EQ(firstAnswer(presence), std::optional<bool>(true));
+        for (int i = 0; i < 200; ++i) {
+            registryNews();
+            if (i % 10 == 0) {
+                while (g_main_context_iteration(nullptr, FALSE)) {
+                }
+            }
+        }
+    }
+    EXPECT_TRUE(eventually([&] { return openSockets() == before; }, 2000))
+        << openSockets() - before << " sockets left open";
+}
+
 // The keyring file could be a FIFO, whose open() blocks for ever.
 TEST(ReaderPresenceAuthentication, NeverReadsAKeyringFile) {
     TempDir folder;
     MuteBus cookieOnly(folder.file("cookie"), true);
     {
-        AtspiReaderPresence presence(cookieOnly.address());
+        Presence presence(cookieOnly.address());
         EXPECT_TRUE(eventually([&] { return cookieOnly.hangUps == 1 || cookieOnly.cookieTried; }));
         EXPECT_FALSE(cookieOnly.cookieTried);
         EXPECT_FALSE(presence.running());
