@@ -124,12 +124,14 @@ TEST_F(Fades, FocusLossFadesOutAndTheReturnStartsAgain) {
     loadThree();
     launcher.speech.state().speechmode = kModeNvda;
     window.active = false;
+    launcher.wakePreviewTick();  // as the window's deactivation does
     ticks(1);
     EXPECT_EQ(events(),
               (std::vector<std::string>{"1010 caption \"The Zorvel\"", "1010 mp3 1 volume -150"}));
     ticks(33);
     EXPECT_EQ(events("stop"), std::vector<std::string>{"1340 mp3 1 stop"});
     window.active = true;
+    launcher.wakePreviewTick();
     ticks(1);
     EXPECT_EQ(events("open"), std::vector<std::string>{"1350 mp3 1 open a.mp3"});
     ticks(16);
@@ -259,12 +261,14 @@ TEST_F(Fades, TheReturnWaitsWhileTheEditorIsShown) {
 TEST_F(Fades, AMinimisedWindowFadesThePreviewOutFromWhereItStands) {
     loadThree();
     window.minimized = true;
+    launcher.wakePreviewTick();  // as the window's resize on minimising does
     ticks(1);
     EXPECT_EQ(events("volume"), std::vector<std::string>{"1010 mp3 1 volume -150"});
     ticks(33);
     EXPECT_EQ(events("stop"), std::vector<std::string>{"1340 mp3 1 stop"});
     EXPECT_EQ(fade.appactive, 0);
     window.minimized = false;
+    launcher.wakePreviewTick();
     ticks(1);
     EXPECT_EQ(events("open"), std::vector<std::string>{"1350 mp3 1 open a.mp3"});
 }
@@ -307,9 +311,12 @@ TEST_F(Fades, ARefusedPreviewNeverRaisesTheChannelsOldOne) {
 
 TEST_F(Fades, LoopingPreviewsRewindAtTheirEndAndOthersStop) {
     loadThree();
+    // The resting tick sees the end coming and watches for it every tick.
+    player(1).position = player(1).length - 0.3;
+    ticks(25);
     player(1).position = player(1).length;
     ticks(1);
-    EXPECT_EQ(events(), std::vector<std::string>{"1010 mp3 1 position 0"});
+    EXPECT_EQ(events(), std::vector<std::string>{"1260 mp3 1 position 0"});
     launcher.store.entryplayonce[1] = 1;
     player(1).position = player(1).length;
     ticks(5);
