@@ -139,6 +139,23 @@ TEST_F(Fades, FocusLossFadesOutAndTheReturnStartsAgain) {
                                                          "1500 screenreader nvda \"Alpha\""}));
 }
 
+// With the X focus at PointerRoot the keys still reach the program: Qt's
+// word that it is inactive takes no one away, and the names are said.
+TEST_F(Fades, AtPointerRootThePlayerStaysAndHearsTheNames) {
+    loadThree();
+    launcher.speech.state().speechmode = kModeNvda;
+    window.active = false;
+    window.pointerRoot = true;
+    launcher.wakePreviewTick();  // as the window's deactivation does
+    ticks(40);
+    EXPECT_TRUE(events().empty()) << "no fade-out, no resting title";
+    EXPECT_EQ(fade.appactive, 1);
+    launcher.fader.switchpreview(2, 0);
+    ticks(20);
+    EXPECT_EQ(events("Beta"), (std::vector<std::string>{"1560 caption \"Beta\"",
+                                                        "1560 screenreader nvda \"Beta\""}));
+}
+
 // The program's own dialogs and boxes are no other application: the
 // preview plays on under them, and their closing is no return.
 TEST_F(Fades, TheProgramsOwnDialogsKeepThePlayerHere) {

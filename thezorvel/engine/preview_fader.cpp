@@ -120,8 +120,11 @@ void PreviewFader::handleFocus(bool& endTick) {
     }
     // Until the window has first been activated, it is not "elsewhere".
     if (!windowShown_) return;
-    // The program's own dialogs and boxes keep the player here.
-    const bool active = s_.window.applicationActive();
+    // The program's own dialogs and boxes keep the player here; so does a
+    // keyboard focus that Qt does not count as the program's but no other
+    // program holds (PointerRoot).
+    const bool active =
+        s_.window.applicationActive() || (fade_.appactive == 1 && s_.window.holdsKeyboardNow());
     if (!active && fade_.appactive == 1) {
         fadeOutCurrent(kFullLevel);
         // The player is in another window now: a name due part-way into a
