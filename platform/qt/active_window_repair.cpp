@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QPointer>
 #include <QWidget>
 #include <QWindow>
 
@@ -22,8 +23,10 @@ QWidget* visibleWidgetOf(const QWindow* window) {
 // has handled it.
 class ActiveWindowRepair final : public QObject {
   public:
+    // One for the application, gone with it.
     static ActiveWindowRepair& instance() {
-        static auto* repair = new ActiveWindowRepair(qApp);
+        static QPointer<ActiveWindowRepair> repair;
+        if (!repair) repair = new ActiveWindowRepair(qApp);
         return *repair;
     }
 
@@ -61,6 +64,8 @@ class ActiveWindowRepair final : public QObject {
         // The window manager has given the focus back and Qt knows it, but
         // passed the activation over while the popup was open: it is made
         // now, as Qt would have, so the bridge tells the screen reader.
+        // (activateWindow() would only ask the window manager for a focus
+        // the window already has, and nothing would follow.)
         if (QApplication::activeWindow() != holder) QApplication::setActiveWindow(holder);
     }
 
