@@ -7,6 +7,8 @@
 #include <QMessageBox>
 #include <QStringList>
 
+#include "platform/qt/active_window_repair.h"
+
 namespace platform {
 
 namespace {
@@ -17,6 +19,14 @@ QString qs(const std::string& text) {
 
 QString dialogTitle() {
     return QGuiApplication::applicationDisplayName();
+}
+
+// Runs a dialog to its end; the window the focus returns to is then active
+// for screen readers again, whatever popup of the dialog was open as it closed.
+int runToEnd(QDialog& dialog) {
+    const int result = dialog.exec();
+    reactivateAfterDialog();
+    return result;
 }
 
 }  // namespace
@@ -41,7 +51,7 @@ void QtDialogs::messageBox(const std::string& text) {
     // Messages quote words from outside (a server's reply, a file's name):
     // never read as markup.
     box.setTextFormat(Qt::PlainText);
-    box.exec();
+    runToEnd(box);
 }
 
 std::string QtDialogs::inputBox(const std::string& prompt, const std::string& title,
@@ -59,7 +69,7 @@ std::optional<std::string> QtDialogs::inputBoxOrCancel(const std::string& prompt
     dialog.setTextValue(qs(defaultText));
     // A prompt may quote words from outside too.
     for (QLabel* label : dialog.findChildren<QLabel*>()) label->setTextFormat(Qt::PlainText);
-    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    if (runToEnd(dialog) != QDialog::Accepted) return std::nullopt;
     return dialog.textValue().toStdString();
 }
 
@@ -69,7 +79,7 @@ std::optional<std::string> QtDialogs::openFile(const std::string& filter,
     dialog.setFileMode(QFileDialog::ExistingFile);  // file and path must exist
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     if (!filter.empty()) dialog.setNameFilter(qtFileFilter(filter));
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+    if (runToEnd(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
         return std::nullopt;
     }
     return dialog.selectedFiles().first().toStdString();

@@ -1,12 +1,8 @@
 #include "platform/qt/qt_window_services.h"
 
-#include <xcb/xcb.h>
-
 #include <QApplication>
 #include <QGuiApplication>
 #include <QTimer>
-#include <algorithm>
-#include <cstdlib>
 
 #include "platform/core/plain_text.h"
 
@@ -59,22 +55,14 @@ bool QtWindowServices::applicationActive() const {
 }
 
 // Qt learns of a focus that left only after a pause (in case it comes
-// straight back), so the X server is asked where the keyboard focus is now:
-// one round trip to the local display, made only when a text is due.
+// straight back), and never of a focus at PointerRoot: the window system is
+// asked where the keyboard is now, only when a text is due.
 bool QtWindowServices::holdsKeyboardNow() const {
-    if (!applicationActive()) return false;
-    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
-    if (!connection) return true;  // not on X: the toolkit's word stands
-    xcb_get_input_focus_reply_t* reply =
-        xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr);
-    if (!reply) return true;
-    const xcb_window_t focus = reply->focus;
-    std::free(reply);
-    const QWidgetList windows = QApplication::topLevelWidgets();
-    return std::any_of(windows.begin(), windows.end(), [focus](const QWidget* w) {
-        return w->isVisible() && w->internalWinId() == focus;
-    });
+    if (!window_ || window_->isMinimized()) return false;
+    if (keyboardFocusIsOurs_) {
+        if (const std::optional<bool> ours = keyboardFocusIsOurs_()) return *ours;
+    }
+    return applicationActive();
 }
 
 void QtWindowServices::minimize() {

@@ -4,6 +4,8 @@
 
 #include <QPointer>
 #include <QWidget>
+#include <functional>
+#include <optional>
 
 #include "platform/api/window.h"
 
@@ -14,6 +16,12 @@ class QtWindowServices final : public WindowServices {
     // The window is made after the services it is given; until it is
     // attached, the caption is kept and applied then.
     void attach(QWidget* window);
+    // Where the window system has the keyboard focus now: whether no other
+    // program holds it (nullopt when it cannot tell). Without one, or
+    // without an answer, the toolkit's word stands.
+    void setKeyboardFocusProbe(std::function<std::optional<bool>()> probe) {
+        keyboardFocusIsOurs_ = std::move(probe);
+    }
 
     void setCaption(const std::string& text) override;
     std::string caption() const override { return caption_; }
@@ -27,6 +35,7 @@ class QtWindowServices final : public WindowServices {
   private:
     QPointer<QWidget> window_;
     std::string caption_;
+    std::function<std::optional<bool>()> keyboardFocusIsOurs_;
 };
 
 }  // namespace platform

@@ -19,6 +19,7 @@
 #include "platform/real/real_process.h"
 #include "platform/real/real_sound_device.h"
 #include "platform/real/speechd_screen_reader.h"
+#include "platform/real/x_keyboard_focus.h"
 #include "platform/real/xtest_key_synth.h"
 
 namespace platform {
@@ -40,6 +41,7 @@ struct RealServices {
     RealServices(int argc, char** argv, const std::string& programName)
         : screenReader(programName, qtGuiThreadPoster()), process(argc, argv) {
         loop.attach(scheduler);
+        window.setKeyboardFocusProbe(xKeyboardFocusIsOurs);
     }
 
     QtEventLoop loop;

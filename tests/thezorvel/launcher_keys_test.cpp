@@ -297,8 +297,10 @@ TEST_F(Keys, AFailedLaunchBringsThePreviewBackWithoutCuttingTheErrorShort) {
         << "the name stays unsaid after the Error";
     // Any later return to the window is an ordinary one, name and all.
     window.active = false;
+    launcher.wakePreviewTick();  // as the window's deactivation does
     ticks(1);
     window.active = true;
+    launcher.wakePreviewTick();
     ticks(20);
     EXPECT_EQ(events("speak \"C\"").size(), 1u);
 }

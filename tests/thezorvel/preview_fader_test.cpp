@@ -129,6 +129,7 @@ TEST_F(Fades, FocusLossFadesOutAndTheReturnStartsAgain) {
     launcher.speech.sayit("Canceled.");
     events();
     window.active = false;
+    launcher.wakePreviewTick();  // as the window's deactivation does
     ticks(1);
     EXPECT_EQ(events(), (std::vector<std::string>{"1010 mp3 1 volume -150"}));
     ticks(33);
@@ -136,6 +137,7 @@ TEST_F(Fades, FocusLossFadesOutAndTheReturnStartsAgain) {
     window.active = true;
     launcher.fader.windowActivated();
     EXPECT_EQ(events(), (std::vector<std::string>{"1340 caption \"The Zorvel\""}));
+    launcher.wakePreviewTick();
     ticks(1);
     EXPECT_EQ(events("open"), std::vector<std::string>{"1350 mp3 1 open a.mp3"});
     ticks(16);
@@ -156,15 +158,34 @@ TEST_F(Fades, LeavingPutsNothingInTheTitle) {
                 ticks(midFade ? 5 : 40);
                 events();
                 window.active = false;
+                launcher.wakePreviewTick();
                 ticks(40);
                 EXPECT_TRUE(events("caption").empty())
                     << "mode " << mode << ", reader " << readerRuns << ", mid-fade " << midFade;
                 window.active = true;
                 launcher.fader.windowActivated();
+                launcher.wakePreviewTick();
                 ticks(40);
             }
         }
     }
+}
+
+// With the X focus at PointerRoot the keys still reach the program: Qt's
+// word that it is inactive takes no one away, and the names are said.
+TEST_F(Fades, AtPointerRootThePlayerStaysAndHearsTheNames) {
+    loadThree();
+    launcher.speech.state().speechmode = kModeNvda;
+    window.active = false;
+    window.pointerRoot = true;
+    launcher.wakePreviewTick();  // as the window's deactivation does
+    ticks(40);
+    EXPECT_TRUE(events().empty()) << "no fade-out, no resting title";
+    EXPECT_EQ(fade.appactive, 1);
+    launcher.fader.switchpreview(2, 0);
+    ticks(20);
+    EXPECT_EQ(events("Beta"), (std::vector<std::string>{"1560 caption \"Beta\"",
+                                                        "1560 screenreader nvda \"Beta\""}));
 }
 
 // The program's own dialogs and boxes are no other application: the
@@ -316,12 +337,14 @@ TEST_F(Fades, TheReturnWaitsWhileTheEditorIsShown) {
 TEST_F(Fades, AMinimisedWindowFadesThePreviewOutFromWhereItStands) {
     loadThree();
     window.minimized = true;
+    launcher.wakePreviewTick();  // as the window's resize on minimising does
     ticks(1);
     EXPECT_EQ(events("volume"), std::vector<std::string>{"1010 mp3 1 volume -150"});
     ticks(33);
     EXPECT_EQ(events("stop"), std::vector<std::string>{"1340 mp3 1 stop"});
     EXPECT_EQ(fade.appactive, 0);
     window.minimized = false;
+    launcher.wakePreviewTick();
     ticks(1);
     EXPECT_EQ(events("open"), std::vector<std::string>{"1350 mp3 1 open a.mp3"});
 }
@@ -364,9 +387,12 @@ TEST_F(Fades, ARefusedPreviewNeverRaisesTheChannelsOldOne) {
 
 TEST_F(Fades, LoopingPreviewsRewindAtTheirEndAndOthersStop) {
     loadThree();
+    // The resting tick sees the end coming and watches for it every tick.
+    player(1).position = player(1).length - 0.3;
+    ticks(25);
     player(1).position = player(1).length;
     ticks(1);
-    EXPECT_EQ(events(), std::vector<std::string>{"1010 mp3 1 position 0"});
+    EXPECT_EQ(events(), std::vector<std::string>{"1260 mp3 1 position 0"});
     launcher.store.entryplayonce[1] = 1;
     player(1).position = player(1).length;
     ticks(5);

@@ -43,7 +43,9 @@ class FakeWindow final : public platform::WindowServices {
     std::string caption() const override { return caption_; }
     bool isActive() const override { return active && !minimized && !ownDialog; }
     bool applicationActive() const override { return active && !minimized; }
-    bool holdsKeyboardNow() const override { return applicationActive() && !keyboardGone; }
+    bool holdsKeyboardNow() const override {
+        return !minimized && (pointerRoot || (applicationActive() && !keyboardGone));
+    }
     void minimize() override {
         minimized = true;
         if (onMinimize) onMinimize();
@@ -57,7 +59,10 @@ class FakeWindow final : public platform::WindowServices {
 
     bool active = true;  // false: another application is active
     bool minimized = false;
-    bool ownDialog = false;     // a dialog of the program's own is active
+    bool ownDialog = false;  // a dialog of the program's own is active
+    // The X focus is at PointerRoot: keys reach the program, though Qt
+    // counts it inactive.
+    bool pointerRoot = false;
     bool keyboardGone = false;  // elsewhere already, before the window is told
     int restores = 0;
     std::function<void()> onMinimize;

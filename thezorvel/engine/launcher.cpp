@@ -29,11 +29,27 @@ Launcher::Launcher(platform::Platform& platform, TextCanvas& canvas,
                                     log}),
       effects(platform.sound, folder_, log),
       previews(platform.sound, folder_),
-      fader(
-          PreviewFader::Services{store, previews, speech, platform.window, std::move(editorShown)}),
+      fader(PreviewFader::Services{store, previews, speech, platform.window, std::move(editorShown),
+                                   [this] { wakePreviewTick(); }}),
       wait(platform.scheduler),
       Timer1(
-          platform.scheduler, [this] { fader.Timer1_Timer(); }, kTickMs, false) {}
+          platform.scheduler, [this] { previewTick(); }, kTickMs, false) {}
+
+// The tick runs every kTickMs only while something needs it; resting, it
+// costs the machine nothing between its rare looks.
+void Launcher::previewTick() {
+    lastTickMs_ = platform_.scheduler.nowMs();
+    fader.Timer1_Timer();
+    const int next = fader.nextTickMs();
+    if (Timer1.interval() != next) Timer1.setInterval(next);
+}
+
+void Launcher::wakePreviewTick() {
+    if (!Timer1.enabled() || Timer1.interval() == kTickMs) return;
+    // On the tick's own step, as if it had never rested.
+    const long long since = platform_.scheduler.nowMs() - lastTickMs_;
+    Timer1.setInterval(kTickMs - static_cast<int>(since % kTickMs));
+}
 
 std::string Launcher::programFile(const std::string& name) const {
     return thezorvel::programFile(folder_, name);

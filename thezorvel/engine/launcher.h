@@ -60,6 +60,10 @@ class Launcher {
     void makesound(const std::string& file) { effects.makesound(file, 0, 0, 0, kNextSlot); }
     void hold(double seconds) { wait.hold(seconds); }
 
+    // The window's focus changed, or it was minimised or restored: the
+    // preview tick looks at once (on its step), however long it was resting.
+    void wakePreviewTick();
+
     std::string programFile(const std::string& name) const;
     const std::string& folder() const { return folder_; }
     platform::Platform& services() { return platform_; }
@@ -69,6 +73,8 @@ class Launcher {
                              const std::vector<std::string>& unsaid);
     // Falls back for a loss the reader is found in, logged with its reason.
     void fallBack(const std::string& reason);
+    // Timer1's handler: the fader's tick, then the wait until the next one.
+    void previewTick();
 
     platform::Platform& platform_;
     std::string folder_;
@@ -83,6 +89,7 @@ class Launcher {
     // shelf.ini as this run last read or wrote it: a hand edit made since is
     // kept aside before the next save replaces it.
     ShelfKnown shelfKnown_;
+    long long lastTickMs_ = 0;  // when Timer1 last ticked, for its step
 
   public:
     ErrorLog log;

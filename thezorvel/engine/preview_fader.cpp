@@ -34,7 +34,7 @@ void PreviewFader::fadeOutCurrent(double level) {
     trailAbandonedFadeOut();
     fade_.fadeoutchannel = fade_.channel;
     fade_.fadeoutlevel = level;
-    fade_.fading = 1;
+    startFading();
 }
 
 void PreviewFader::switchpreview(int target, int slide) {
@@ -57,7 +57,7 @@ void PreviewFader::switchpreview(int target, int slide) {
         fade_.pannow[fade_.channel] = slide == -1 ? -kSlideOffset : kSlideOffset;
         fade_.pantarget[fade_.channel] = 0;
     }
-    fade_.fading = 1;
+    startFading();
 }
 
 void PreviewFader::fadeInSelected(bool sayName) {
@@ -71,7 +71,12 @@ void PreviewFader::fadeInSelected(bool sayName) {
     fade_.fadeoutlevel = 0;
     fade_.pannow = {};
     fade_.pantarget = {};
+    startFading();
+}
+
+void PreviewFader::startFading() {
     fade_.fading = 1;
+    if (s_.wakeTick) s_.wakeTick();
 }
 
 void PreviewFader::Timer1_Timer() {
@@ -83,6 +88,29 @@ void PreviewFader::Timer1_Timer() {
     if (fade_.fading != 0) stepFades();
 }
 
+namespace {
+// The position moves on in the mixer's steps: a looping preview is watched
+// every tick from a little before its end.
+constexpr int kLoopMarginMs = 100;
+}  // namespace
+
+int PreviewFader::nextTickMs() const {
+    if (fade_.fading != 0 || nameOwed_) return kTickMs;
+    const std::optional<int> loopEnds = msUntilLoopEnds();
+    return loopEnds && *loopEnds < kRestingTickMs + kLoopMarginMs ? kTickMs : kRestingTickMs;
+}
+
+// The loop check rewinds a looping preview at the first tick after its end.
+// The silent file is never heard: rewinding it can wait.
+std::optional<int> PreviewFader::msUntilLoopEnds() const {
+    const Entry selected = s_.store.entry(s_.store.selected);
+    if (selected.playonce != 0 || selected.mp3.empty()) return std::nullopt;
+    const platform::PreviewPlayer* player = s_.previews.player(fade_.channel);
+    if (!player || !player->isRunning() || player->rate() <= 0) return std::nullopt;
+    return static_cast<int>((player->stopTime() - player->currentPosition()) / player->rate() *
+                            1000);
+}
+
 void PreviewFader::handleFocus(bool& endTick) {
     if (s_.window.isMinimized()) {
         if (const std::optional<int> volume = s_.previews.volume(fade_.channel)) {
@@ -92,8 +120,11 @@ void PreviewFader::handleFocus(bool& endTick) {
     }
     // Until the window has first been activated, it is not "elsewhere".
     if (!windowShown_) return;
-    // The program's own dialogs and boxes keep the player here.
-    const bool active = s_.window.applicationActive();
+    // The program's own dialogs and boxes keep the player here; so does a
+    // keyboard focus that Qt does not count as the program's but no other
+    // program holds (PointerRoot).
+    const bool active =
+        s_.window.applicationActive() || (fade_.appactive == 1 && s_.window.holdsKeyboardNow());
     if (!active && fade_.appactive == 1) {
         fadeOutCurrent(kFullLevel);
         // The player is in another window now: a name due part-way into a

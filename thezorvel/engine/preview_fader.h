@@ -7,6 +7,7 @@
 
 #include <array>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "platform/api/window.h"
@@ -23,6 +24,9 @@ inline constexpr int kNameLevel = 48;      // the fade-in's 16th tick
 inline constexpr int kSlideStep = 200;     // balance a tick
 inline constexpr int kSlideOffset = 5000;  // where a sliding preview starts or ends
 inline constexpr int kTickMs = 10;
+// With nothing fading, looping soon or owed, the tick rests this long between
+// looks at the focus (the window's own focus events wake it at once).
+inline constexpr int kRestingTickMs = 250;
 
 struct FadeState {
     int channel = 0;  // the selected entry's channel
@@ -52,6 +56,9 @@ class PreviewFader {
         SpeechOutput& speech;
         platform::WindowServices& window;
         std::function<bool()> editorShown;
+        // A fade has begun outside the tick: the tick is needed every
+        // kTickMs again (none in tests that step the tick by hand).
+        std::function<void()> wakeTick = {};
     };
 
     explicit PreviewFader(const Services& services) : s_(services) {}
@@ -95,6 +102,10 @@ class PreviewFader {
 
     // The 10 ms tick.
     void Timer1_Timer();
+    // How long the tick may wait before the next one: kTickMs while a fade,
+    // a slide or an owed name needs every tick, or a looping preview nears
+    // its end; kRestingTickMs otherwise.
+    int nextTickMs() const;
 
   private:
     // A fade-out that another fade takes the place of goes on as the trail.
@@ -110,6 +121,8 @@ class PreviewFader {
     bool stepTrail();
     bool stepSlides();
     void forgetFadesOn(int channel);
+    void startFading();
+    std::optional<int> msUntilLoopEnds() const;
     std::string previewOf(int index) const;
 
     Services s_;

@@ -106,6 +106,16 @@ void ZorvelWindow::Form_Activate() {
     resize(kWindowWidthTwips / platform::kTwipsPerPixel - frame.width(),
            kWindowHeightTwips / platform::kTwipsPerPixel - frame.height());
     launcher_.fader.windowActivated();
+    launcher_.wakePreviewTick();
+}
+
+// The preview fades away as the player leaves or minimises the window.
+void ZorvelWindow::Form_Deactivate() {
+    launcher_.wakePreviewTick();
+}
+
+void ZorvelWindow::Form_Resize() {
+    launcher_.wakePreviewTick();
 }
 
 void ZorvelWindow::showLines(const std::vector<DrawnLine>& lines) {

@@ -30,7 +30,8 @@ class ZorvelWindow : public platform::ProgramWindow, private TextCanvas {
 
     void Form_Load() override;
     void Form_Activate() override;
-    void Form_Resize() override {}
+    void Form_Resize() override;
+    void Form_Deactivate() override;
     void Form_Paint() override;
     // Keys, and files dropped, in zorvel_keys.cpp.
     void Form_KeyDown(int KeyCode, int Shift) override;
