@@ -1,8 +1,14 @@
+# programs: what playing needs and nothing else (scripts/play.sh builds it):
+# the programs, everything in their folders and the scenario runner. Tests and
+# benchmarks come with the whole build (scripts/test.sh).
+add_custom_target(programs)
+
 # Each program lives in build/<name>/ together with its data: the folder of the
 # executable is the program folder that holds sounds, maps, settings and saves.
 function(add_program name)
   add_executable(${name} ${ARGN})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/${name})
+  add_dependencies(programs ${name})
 endfunction()
 
 # program_data: everything the build puts in the program folders beside the
@@ -10,6 +16,7 @@ endfunction()
 # games, settings, logs) is never an output of it, so no rebuild or clean
 # touches those files.
 add_custom_target(program_data)
+add_dependencies(programs program_data)
 
 # Copies data files into a program folder at build time.
 function(add_program_data target program)

@@ -3,7 +3,9 @@
 # saved games, settings and logs:
 #   bash scripts/play.sh [turvane|velloq|ombrisa|thezorvel] [program arguments]
 # Turvane when none is named. Set-up runs first (missing packages, then the
-# build); on a machine that is set up and a tree that is built it does nothing.
+# build of what playing needs: the programs, their folders and the scenario
+# runner; scripts/test.sh builds the tests and benchmarks); on a machine that
+# is set up and a tree that is built it does nothing.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 programs=(turvane velloq ombrisa thezorvel)
@@ -18,6 +20,6 @@ if [ -z "$known" ]; then
   exit 2
 fi
 
-"$root/scripts/setup.sh"
+"$root/scripts/setup.sh" programs
 cd "$root/build/$name"
 exec "./$name" "$@"

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Installs what the build needs (Debian packages, non-interactively), then
-# configures and builds everything into build/: the four program folders with
-# their generated sounds, the scenario runner, tests and benchmarks.
+# configures build/ and builds the named targets there, or everything when
+# none is named: the four program folders with their generated sounds, the
+# scenario runner, tests and benchmarks.
+#   bash scripts/setup.sh [TARGET...]    # "programs": what playing needs
 set -euo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -43,4 +45,6 @@ jobs="$(nproc)"
 if [ ! -f "$root/build/build.ninja" ]; then
   cmake -S "$root" -B "$root/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 fi
-cmake --build "$root/build" -j "$jobs"
+targets=()
+for target in "$@"; do targets+=(--target "$target"); done
+cmake --build "$root/build" -j "$jobs" "${targets[@]}"

@@ -207,8 +207,10 @@ class ProgramRun:
         return False
 
     def start(self):
-        if not os.environ.get("DISPLAY"):
-            raise RuntimeError("e2e: no DISPLAY; call ensure_xvfb() first")
+        # Never on the user's own display, bus or screen reader: keys typed
+        # there would reach the user's windows.
+        if os.environ.get(UNDER_XVFB) != "1" or not os.environ.get("DISPLAY"):
+            raise RuntimeError("e2e: not on a desktop of its own; call ensure_xvfb() first")
         env = dict(os.environ, SDL_AUDIODRIVER="disk", SDL_DISKAUDIOFILE=self.audio_file,
                    SPEECHD_ADDRESS=self.no_speechd)
         env.update(self.extra_env)  # a run may choose another audio driver or daemon

@@ -7,8 +7,10 @@ shows the new one, and in the caption's speech mode a new selection's name
 reaches the caption through the 10 ms timer's fade-in. A program that stops
 answering has every thread's backtrace (gdb) printed before the test fails.
 
-Runs under an Xvfb, a D-Bus session and a speech-dispatcher of its own, so
-nothing else on the machine hears or sees it. Knobs for a longer hunt:
+Runs on a desktop of its own (e2e.ensure_xvfb: an Xvfb, a D-Bus session and
+a runtime folder, none of the user's bus, accessibility bus or speech
+addresses) with a speech-dispatcher of its own, so nothing else on the
+machine hears or sees it. Knobs for a longer hunt:
 ZORVEL_STRESS_RUNS, ZORVEL_STRESS_BURSTS, ZORVEL_STRESS_SEED and
 ZORVEL_STRESS_AUDIO (SDL's "disk" or "dummy" driver)."""
 
@@ -16,7 +18,6 @@ import ctypes
 import os
 import random
 import shutil
-import signal
 import subprocess
 import sys
 import tempfile
@@ -26,7 +27,6 @@ import a11y
 import e2e
 
 PROGRAM = "thezorvel"
-IN_SESSION = "ZORVEL_STRESS_IN_SESSION"
 THEME = os.path.join(os.environ.get("E2E_BUILD_DIR", ""), "tests", "thezorvel", "fixtures",
                      "tone.mp3")  # two seconds of 440 Hz
 
@@ -50,35 +50,6 @@ SHELF_ONE = {name for name, shelf, _ in ENTRIES if shelf == 1}
 
 def entry(name, shelf, mp3):
     return [name, "/bin/true", "", mp3, "", f" {shelf} ", "", "", " 1 ", " 0 "]
-
-
-def end_with_parent():
-    """The X server ends with this script, also when a time-out kills the script."""
-    pr_set_pdeathsig = 1
-    ctypes.CDLL(None).prctl(pr_set_pdeathsig, signal.SIGTERM)
-
-
-def private_session():
-    """Runs this script again inside a D-Bus session of its own, then gives it
-    an Xvfb of its own on a display number the server chose itself."""
-    if os.environ.get(IN_SESSION) != "1":
-        if not shutil.which("dbus-run-session"):
-            a11y.skip("dbus-run-session is missing (Debian package dbus-daemon)")
-        env = dict(os.environ, **{IN_SESSION: "1"})
-        os.execvpe("dbus-run-session", ["dbus-run-session", "--", sys.executable, *sys.argv], env)
-    read, write = os.pipe()
-    server = subprocess.Popen(
-        ["Xvfb", "-displayfd", str(write), "-nolisten", "tcp", "-noreset", "-screen", "0",
-         e2e.SCREEN], pass_fds=(write,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
-        preexec_fn=end_with_parent)
-    os.close(write)
-    with os.fdopen(read) as numbers:
-        display = numbers.readline().strip()
-    if not display:
-        a11y.stop(server)
-        sys.exit("FAILED: Xvfb did not start")
-    os.environ.update(DISPLAY=f":{display}", **{e2e.UNDER_XVFB: "1"})
-    return server
 
 
 def prepare(folder):
@@ -282,19 +253,15 @@ def one_run(number, rng, speechd):
 
 
 def main():
-    server = private_session()
-    try:
-        rng = random.Random(SEED)
-        with speech_dispatcher() as speechd:
-            for number in range(1, RUNS + 1):
-                if not one_run(number, rng, speechd):
-                    return 1
-        print(f"passed: {RUNS} runs of {BURSTS} bursts (seed {SEED}); "
-              f"speech-dispatcher {'running' if speechd else 'missing'}", flush=True)
-        return 0
-    finally:
-        server.send_signal(signal.SIGTERM)
-        server.wait(timeout=10)
+    e2e.ensure_xvfb()
+    rng = random.Random(SEED)
+    with speech_dispatcher() as speechd:
+        for number in range(1, RUNS + 1):
+            if not one_run(number, rng, speechd):
+                return 1
+    print(f"passed: {RUNS} runs of {BURSTS} bursts (seed {SEED}); "
+          f"speech-dispatcher {'running' if speechd else 'missing'}", flush=True)
+    return 0
 
 
 class speech_dispatcher:

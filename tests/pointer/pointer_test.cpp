@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <optional>
 #include <string>
 
 #include "platform/real/real_pointer.h"
@@ -32,24 +33,25 @@ class PointerOnDisplay : public ::testing::Test {
         if (!scratch || std::string(scratch) != "1") {
             GTEST_SKIP() << "needs a display of its own: see pointer_test_under_xvfb";
         }
-        ASSERT_TRUE(pointer_.hasDisplay());
+        pointer_.emplace();  // only now: it connects to the display it finds
+        ASSERT_TRUE(pointer_->hasDisplay());
     }
-    RealPointer pointer_;
+    std::optional<RealPointer> pointer_;
 };
 
 TEST_F(PointerOnDisplay, PlacedPointerReadsBack) {
-    const Point size = pointer_.screenSize();
+    const Point size = pointer_->screenSize();
     ASSERT_GT(size.x, 0);
     ASSERT_GT(size.y, 0);
     const Point places[] = {{0, 0}, {100, 50}, {size.x - 1, size.y - 1}};
     for (const Point& p : places) {
-        pointer_.setPosition(p.x, p.y);
-        EXPECT_EQ(pointer_.position().x, p.x);
-        EXPECT_EQ(pointer_.position().y, p.y);
+        pointer_->setPosition(p.x, p.y);
+        EXPECT_EQ(pointer_->position().x, p.x);
+        EXPECT_EQ(pointer_->position().y, p.y);
     }
-    pointer_.setPosition(size.x + 500, -20);  // the server keeps it on the screen
-    EXPECT_EQ(pointer_.position().x, size.x - 1);
-    EXPECT_EQ(pointer_.position().y, 0);
+    pointer_->setPosition(size.x + 500, -20);  // the server keeps it on the screen
+    EXPECT_EQ(pointer_->position().x, size.x - 1);
+    EXPECT_EQ(pointer_->position().y, 0);
 }
 
 TEST_F(PointerOnDisplay, ButtonsPressAndRelease) {
@@ -60,9 +62,9 @@ TEST_F(PointerOnDisplay, ButtonsPressAndRelease) {
                  {MouseButton::Middle, Button2Mask},
                  {MouseButton::Right, Button3Mask}};
     for (const auto& c : cases) {
-        pointer_.buttonEvent(c.button, true);
+        pointer_->buttonEvent(c.button, true);
         EXPECT_EQ(buttonMask() & (Button1Mask | Button2Mask | Button3Mask), c.mask);
-        pointer_.buttonEvent(c.button, false);
+        pointer_->buttonEvent(c.button, false);
         EXPECT_EQ(buttonMask() & c.mask, 0u);
     }
 }

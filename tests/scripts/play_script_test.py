@@ -2,7 +2,9 @@
 """scripts/play.sh as a player runs it, under Xvfb with SDL's dummy audio
 driver: each of the four names starts its program in its program folder (the
 script's own process becomes the program) and the program's window shows; an
-unknown name fails at once and lists the four.
+unknown name fails at once and lists the four. Its build is of what playing
+needs: the programs, their folders and the scenario runner, no test or
+benchmark.
 
 The script's set-up step runs for real; CTest runs this test alone after the
 build, so that step finds nothing to do. The program folders are the build's
@@ -10,6 +12,7 @@ own: whatever a run writes there is put back as it was."""
 
 import contextlib
 import os
+import shutil
 import signal
 import subprocess
 import sys
@@ -24,6 +27,7 @@ ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
 PLAY = os.path.join(ROOT, "scripts", "play.sh")
 BUILD = os.path.join(ROOT, "build")
 PROGRAMS = ["turvane", "velloq", "ombrisa", "thezorvel"]
+CMAKE = shutil.which("cmake") or "/usr/bin/cmake"
 
 
 def top_files(folder):
@@ -81,7 +85,15 @@ class PlayScriptTest(unittest.TestCase):
         # Its own lock folder: a copy running elsewhere is no previous instance.
         runtime = os.path.join(self.scratch.name, "runtime")
         os.mkdir(runtime, 0o700)
-        self.env = dict(os.environ, SDL_AUDIODRIVER="dummy", XDG_RUNTIME_DIR=runtime)
+        # cmake through a stand-in on the PATH that notes its arguments first.
+        shims = os.path.join(self.scratch.name, "bin")
+        os.mkdir(shims)
+        self.cmake_calls = os.path.join(self.scratch.name, "cmake-calls")
+        with open(os.path.join(shims, "cmake"), "w") as shim:
+            shim.write(f'#!/bin/sh\necho "$*" >>{self.cmake_calls}\nexec {CMAKE} "$@"\n')
+        os.chmod(os.path.join(shims, "cmake"), 0o755)
+        self.env = dict(os.environ, SDL_AUDIODRIVER="dummy", XDG_RUNTIME_DIR=runtime,
+                        PATH=shims + os.pathsep + os.environ["PATH"])
         self.env.pop("QT_QPA_PLATFORM", None)  # the real window, on the X server
 
     def tearDown(self):
@@ -117,6 +129,26 @@ class PlayScriptTest(unittest.TestCase):
                     print(f"play.sh {name}: window after {seconds:.2f} s")
                 finally:
                     end(process)  # before its folder is put back
+        with open(self.cmake_calls) as calls:
+            builds = [line.split() for line in calls if line.startswith("--build")]
+        self.assertEqual(len(builds), len(PROGRAMS))
+        for build in builds:
+            self.assertIn("--target programs", " ".join(build), "play.sh builds what playing needs")
+
+    def test_what_playing_needs_is_the_programs_their_folders_and_the_runner(self):
+        # Every command the target needs, built or not.
+        done = subprocess.run(["ninja", "-C", BUILD, "-t", "commands", "programs"],
+                              capture_output=True, text=True, timeout=60)
+        self.assertEqual(done.returncode, 0, done.stderr)
+        commands = done.stdout.splitlines()
+        linked = {words[words.index("-o") + 1] for words in map(str.split, commands)
+                  if "-o" in words and not words[words.index("-o") + 1].endswith(".o")}
+        self.assertEqual(linked, {f"{name}/{name}" for name in PROGRAMS} | {"scenario"})
+        for name in PROGRAMS:
+            self.assertTrue(any("gen_sounds.py" in c and f"/{name}/sounds.tsv" in c
+                                for c in commands), f"{name}'s sounds")
+        self.assertFalse([c for c in commands if "gtest" in c or "benchmark" in c],
+                         "no test or benchmark is built to play")
 
     def test_an_unknown_name_fails_and_lists_the_four(self):
         done = subprocess.run(["bash", PLAY, "tetris"], env=self.env, capture_output=True,

@@ -39,9 +39,15 @@ class Workspace(unittest.TestCase):
     def generate(self, text):
         with open(self.table, "w") as table:
             table.write(text)
+        # espeak-ng looks for a sound server even when it only writes a file:
+        # a runtime folder of the test's own keeps it off the user's.
+        runtime = os.path.join(self.dir.name, "runtime")
+        os.makedirs(runtime, 0o700, exist_ok=True)
+        env = dict(os.environ, XDG_RUNTIME_DIR=runtime,
+                   PULSE_SERVER=f"unix:{runtime}/no-sound-server")
         return subprocess.run([sys.executable, GENERATOR, self.table, self.out, "--cache",
                                os.path.join(self.dir.name, "cache"), "--stamp", self.stamp],
-                              capture_output=True, text=True)
+                              capture_output=True, text=True, env=env)
 
     def made(self, path):
         return os.path.join(self.out, path)

@@ -10,17 +10,52 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <stdexcept>
+#include <string_view>
 #include <thread>
 
 extern char** environ;
 
 namespace testsupport {
+
+namespace {
+
+// What leads a program to the user's own desktop; DBUS_SESSION_BUS_ADDRESS is
+// given as disabled, since without it clients look for the user's bus in the
+// runtime folder.
+constexpr std::string_view kUserDesktop[] = {
+    "DBUS_SESSION_BUS_ADDRESS", "AT_SPI_BUS_ADDRESS", "DISPLAY",        "WAYLAND_DISPLAY",
+    "SPEECHD_ADDRESS",          "SESSION_MANAGER",    "XDG_SESSION_ID", "XDG_SESSION_TYPE"};
+constexpr const char* kNoSessionBus = "DBUS_SESSION_BUS_ADDRESS=disabled:";
+
+std::string_view nameOf(std::string_view entry) {
+    return entry.substr(0, entry.find('='));
+}
+
+}  // namespace
+
+std::vector<std::string> childEnvironment(const std::vector<std::string>& given,
+                                          const char* const* inherited) {
+    std::set<std::string_view> replaced(std::begin(kUserDesktop), std::end(kUserDesktop));
+    for (const std::string& entry : given) replaced.insert(nameOf(entry));
+    std::vector<std::string> env;
+    for (const char* const* entry = inherited; *entry; ++entry) {
+        if (!replaced.contains(nameOf(*entry))) env.emplace_back(*entry);
+    }
+    const bool ownBus = std::any_of(given.begin(), given.end(), [](const std::string& entry) {
+        return nameOf(entry) == nameOf(kNoSessionBus);
+    });
+    if (!ownBus) env.emplace_back(kNoSessionBus);
+    env.insert(env.end(), given.begin(), given.end());
+    return env;
+}
 
 ChildProcess::ChildProcess(const std::vector<std::string>& argv,
                            const std::vector<std::string>& extraEnv, bool keepStderr) {
@@ -29,9 +64,9 @@ ChildProcess::ChildProcess(const std::vector<std::string>& argv,
     std::vector<char*> args;
     for (const std::string& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
     args.push_back(nullptr);
+    const std::vector<std::string> entries = childEnvironment(extraEnv, environ);
     std::vector<char*> env;
-    for (const std::string& entry : extraEnv) env.push_back(const_cast<char*>(entry.c_str()));
-    for (char** entry = environ; *entry; ++entry) env.push_back(*entry);
+    for (const std::string& entry : entries) env.push_back(const_cast<char*>(entry.c_str()));
     env.push_back(nullptr);
     const int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
     int pipeFds[2];

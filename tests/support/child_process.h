@@ -10,9 +10,22 @@
 
 namespace testsupport {
 
+// The environment a child starts with: `inherited` (a null-ended "NAME=value"
+// array, as environ) without what leads to the user's own desktop (display,
+// accessibility bus, speech, login session), with the session bus disabled,
+// then `given`, each of which replaces the inherited variable of its name. A
+// child reads the first entry of a name, but a daemon hands its whole
+// environment on to what it starts, where the other may be read: a test's
+// own bus address given beside the user's led the services a test started
+// to the user's session bus.
+std::vector<std::string> childEnvironment(const std::vector<std::string>& given,
+                                          const char* const* inherited);
+
 class ChildProcess {
   public:
-    // Starts argv[0] (a path) with extra "NAME=value" environment entries.
+    // Starts argv[0] (a path) with this process's environment, off the
+    // user's desktop, and the "NAME=value" entries of `extraEnv` (see
+    // childEnvironment).
     // Its standard error goes to /dev/null unless `keepStderr`.
     explicit ChildProcess(const std::vector<std::string>& argv,
                           const std::vector<std::string>& extraEnv = {}, bool keepStderr = false);

@@ -62,6 +62,11 @@ class XWindowTest : public ::testing::Test {
         if (number.empty()) return;
         setenv("DISPLAY", (":" + number).c_str(), 1);
         setenv("QT_QPA_PLATFORM", "xcb", 1);
+        // Qt's accessibility bridge on xcb joins the accessibility bus it
+        // finds through these: the user's screen reader would meet the
+        // test's window there. No session bus, no accessibility bus.
+        setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 1);
+        unsetenv("AT_SPI_BUS_ADDRESS");
         static int argc = 1;
         static char name[] = "x_window_test";
         static char* argv[] = {name, nullptr};
