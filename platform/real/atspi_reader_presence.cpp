@@ -14,8 +14,11 @@
 #include "platform/real/dbus_address.h"
 #include "platform/real/focus_listeners.h"
 #include "platform/real/merged_read.h"
+#include "platform/real/registry_listeners_read.h"
 
 namespace platform {
+
+using std::chrono::milliseconds;
 
 namespace {
 
@@ -107,11 +110,11 @@ struct AtspiReaderPresence::Watch {
     // The accessibility bus and its registry.
     void join();
     void addressAnswered(GVariant* reply);
-    void joinAt(const char* busAddress);
+    void joinAt(const char* address);
     void linked(GDBusConnection* connection);
     void readListeners();
-    void listenersAnswered(GVariant* reply);
-    void heardListeners(GVariant* reply);
+    void listenersAnswered(const RegistryListeners& answer);
+    void heardListeners(const RegistryListeners& answer);
     void followReaders(const std::vector<std::string>& names, bool othersToo);
     void readerWent(const char* name);
     void dropLink();
@@ -156,6 +159,7 @@ struct AtspiReaderPresence::Watch {
     // Joined once the switch is first on, and kept while the service is there.
     Link link = Link::Absent;
     GCancellable* linkCalls = nullptr;  // its address, its join, its reads; cancelled as it drops
+    std::string busAddress;             // its registry is read over connections of its own
     GDBusConnection* bus = nullptr;
     gulong busClosed = 0;
     guint registryWatch = 0;
@@ -402,20 +406,21 @@ void Watch::join() {
 }
 
 void Watch::addressAnswered(GVariant* reply) {
-    const gchar* busAddress = nullptr;
-    if (reply) g_variant_get(reply, "(&s)", &busAddress);
-    joinAt(busAddress);
+    const gchar* address = nullptr;
+    if (reply) g_variant_get(reply, "(&s)", &address);
+    joinAt(address);
 }
 
-void Watch::joinAt(const char* busAddress) {
-    if (!busAddress || !plainSocketAddress(busAddress)) {
+void Watch::joinAt(const char* address) {
+    if (!address || !plainSocketAddress(address)) {
         dropLink();
         settle();  // no accessibility bus to be had: none reads
         return;
     }
     link = Link::Joining;
+    busAddress = address;
     ++owed;
-    g_dbus_connection_new_for_address(busAddress, kClientFlags, authentication, linkCalls,
+    g_dbus_connection_new_for_address(address, kClientFlags, authentication, linkCalls,
                                       onConnected<&Watch::linked>, this);
 }
 
@@ -434,43 +439,35 @@ void Watch::linked(GDBusConnection* connection) {
     registryWatch = watchName(bus, kRegistry, onRegistryCame, onRegistryWent);
 }
 
+// Over a connection of its own, read as it comes: GDBus would parse the
+// answer, as large as any client makes it, into a tree many times its size.
 void Watch::readListeners() {
     if (link != Link::Joined || !listenersRead.wanted()) return;
-    ask(bus, kRegistry, kRegistryObject, kRegistry, "GetRegisteredEvents", nullptr, "(a(ss))",
-        linkCalls, onAnswer<&Watch::listenersAnswered>);
+    ++owed;
+    readRegistryListeners({busAddress, readersGone, kFollowedReaders, milliseconds(kCallMs)},
+                          linkCalls, [this](const RegistryListeners& answer) {
+                              --owed;
+                              if (answer.outcome != RegistryListeners::Outcome::Cancelled)
+                                  listenersAnswered(answer);
+                          });
 }
 
-void Watch::listenersAnswered(GVariant* reply) {
-    const MergedRead::Answer answer = listenersRead.answered();
-    if (answer.use) heardListeners(reply);
-    if (answer.again) readListeners();
+void Watch::listenersAnswered(const RegistryListeners& answer) {
+    const MergedRead::Answer merged = listenersRead.answered();
+    if (merged.use) heardListeners(answer);
+    if (merged.again) readListeners();
 }
 
-// The answer is read where it lies: no string is made per entry.
-void Watch::heardListeners(GVariant* reply) {
+// Unanswered is as none listed. A name seen leaving while the read was out
+// is passed over too.
+void Watch::heardListeners(const RegistryListeners& answer) {
     std::vector<std::string> names;
-    bool unfollowed = false;
-    if (reply) {
-        GVariant* entries = g_variant_get_child_value(reply, 0);
-        GVariantIter iter;
-        g_variant_iter_init(&iter, entries);
-        const gchar* name = nullptr;
-        const gchar* event = nullptr;
-        while (g_variant_iter_next(&iter, "(&s&s)", &name, &event)) {
-            if (!hearsFocusMoves(event) ||
-                std::find(names.begin(), names.end(), name) != names.end() ||
-                std::find(readersGone.begin(), readersGone.end(), name) != readersGone.end())
-                continue;
-            if (names.size() < kFollowedReaders) {
-                names.emplace_back(name);
-            } else {
-                unfollowed = true;
-            }
-        }
-        g_variant_unref(entries);
+    for (const std::string& name : answer.readers) {
+        if (std::find(readersGone.begin(), readersGone.end(), name) == readersGone.end())
+            names.push_back(name);
     }
-    followReaders(names, unfollowed);
-    hear(!names.empty());
+    followReaders(names, answer.othersListen);
+    hear(!names.empty() || answer.othersListen);
     settle();
 }
 
