@@ -1,7 +1,6 @@
 #include "platform/real/atspi_reader_presence.h"
 
 #include <gio/gio.h>
-#include <malloc.h>
 
 #include <algorithm>
 #include <atomic>
@@ -37,11 +36,6 @@ constexpr int kDrainMs = 1000;
 // The listening clients whose own bus names are followed, for a loss heard
 // at once; the registry's answers tell about any others.
 constexpr std::size_t kFollowedReaders = 8;
-// An answer this large leaves the heap it was parsed into swollen: its freed
-// pages go back to the system a moment after it (once GDBus's own thread
-// has let go of the message too).
-constexpr gsize kLargeAnswer = 4 << 20;
-constexpr guint kTrimAfterMs = 500;
 
 constexpr auto kClientFlags = static_cast<GDBusConnectionFlags>(
     G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT | G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION);
@@ -76,7 +70,10 @@ GDBusAuthObserver* socketAuthentication() {
 // connection, the stop gives up on it after kDrainMs, and its socket stays
 // open until the program ends (the result comes to a context that is no
 // longer iterated). The presence lives as long as the program, so that is
-// one socket, to a broken bus, at the program's end.
+// one socket, to a broken bus, at the program's end. A read of the
+// registry's listeners (a connection of its own) closes its socket as soon as
+// it is cancelled; only a connection GLib is still opening for it (on a
+// thread of GLib's) is waited for, within the same bound.
 struct AtspiReaderPresence::Watch {
     // The accessibility bus, as far as it has come.
     enum class Link { Absent, AskingAddress, Joining, Joined };
@@ -121,7 +118,6 @@ struct AtspiReaderPresence::Watch {
     // The judgement.
     void hear(bool listed);
     void settle();
-    void trimSoon();
     // A one-shot timer of this context, and its end (also before it fired).
     void startTimer(GSource*& timer, guint ms, GSourceFunc fired);
     static void endTimer(GSource*& timer);
@@ -171,7 +167,6 @@ struct AtspiReaderPresence::Watch {
     std::vector<std::string> readersGone;
     bool readersUnfollowed = false;  // more listen than are followed
     GSource* grace = nullptr;        // a newcomer's, while it runs
-    GSource* trim = nullptr;         // after a large answer
     bool answered = false;           // the first answer is in
 
     // Read by the program's thread.
@@ -197,9 +192,7 @@ void onAnswer(GObject* source, GAsyncResult* result, gpointer data) {
     const bool cancelled = error && g_error_matches(error, G_IO_ERROR, G_IO_ERROR_CANCELLED);
     if (error) g_error_free(error);
     if (!cancelled) (watch->*handle)(reply);
-    if (!reply) return;
-    if (g_variant_get_size(reply) > kLargeAnswer) watch->trimSoon();
-    g_variant_unref(reply);
+    if (reply) g_variant_unref(reply);
 }
 
 // A connection made (nullptr when it could not be), unless cancelled.
@@ -285,12 +278,6 @@ gboolean onGraceOver(gpointer data) {
     auto* watch = static_cast<Watch*>(data);
     Watch::endTimer(watch->grace);
     watch->listening.store(true);
-    return G_SOURCE_REMOVE;
-}
-
-gboolean onTrim(gpointer data) {
-    Watch::endTimer(static_cast<Watch*>(data)->trim);
-    malloc_trim(0);
     return G_SOURCE_REMOVE;
 }
 
@@ -532,10 +519,6 @@ void Watch::hear(bool listed) {
     }
 }
 
-void Watch::trimSoon() {
-    if (!trim) startTimer(trim, kTrimAfterMs, onTrim);
-}
-
 void Watch::startTimer(GSource*& timer, guint ms, GSourceFunc fired) {
     timer = g_timeout_source_new(ms);
     g_source_set_callback(timer, fired, this, nullptr);
@@ -596,7 +579,6 @@ void Watch::run() {
     teardown();
     drain();
     endTimer(grace);
-    endTimer(trim);
     g_main_context_pop_thread_default(context);
 }
 
