@@ -192,6 +192,8 @@ void padTo(std::string& bytes, std::size_t to) {
 RegistryReplyStream::RegistryReplyStream(std::uint32_t callSerial, Listener heard)
     : callSerial_(callSerial), heard_(std::move(heard)) {
     header_.reserve(kFixedHeader);
+    kept_.reserve(kKeptChars);
+    busName_.reserve(kKeptChars);
     startMessage();
 }
 
