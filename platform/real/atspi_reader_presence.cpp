@@ -2,17 +2,15 @@
 
 #include <gio/gio.h>
 
-#include <algorithm>
 #include <atomic>
 #include <condition_variable>
-#include <map>
 #include <mutex>
 #include <utility>
-#include <vector>
 
 #include "platform/real/dbus_address.h"
-#include "platform/real/focus_listeners.h"
+#include "platform/real/followed_readers.h"
 #include "platform/real/merged_read.h"
+#include "platform/real/reader_grace.h"
 #include "platform/real/registry_listeners_read.h"
 
 namespace platform {
@@ -33,9 +31,6 @@ constexpr int kCallMs = 5000;
 // How long a stopped watch waits for the callbacks GLib still owes it.
 // They come at once, but for a bus that never answers its greeting.
 constexpr int kDrainMs = 1000;
-// The listening clients whose own bus names are followed, for a loss heard
-// at once; the registry's answers tell about any others.
-constexpr std::size_t kFollowedReaders = 8;
 
 constexpr auto kClientFlags = static_cast<GDBusConnectionFlags>(
     G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT | G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION);
@@ -81,11 +76,12 @@ struct AtspiReaderPresence::Watch {
     Watch(std::string sessionBus, std::string accessibilityBus, std::chrono::milliseconds grace)
         : sessionAddress(std::move(sessionBus)),
           givenAddress(std::move(accessibilityBus)),
-          graceMs(static_cast<guint>(grace.count())),
           context(g_main_context_new()),
           loop(g_main_loop_new(context, FALSE)),
           stopping(g_cancellable_new()),
-          authentication(socketAuthentication()) {}
+          authentication(socketAuthentication()),
+          readers([this](const std::string& name) { return followReader(name); }),
+          newcomers(context, grace) {}
     ~Watch() {
         g_object_unref(authentication);
         g_object_unref(stopping);
@@ -112,15 +108,12 @@ struct AtspiReaderPresence::Watch {
     void readListeners();
     void listenersAnswered(const RegistryListeners& answer);
     void heardListeners(const RegistryListeners& answer);
-    void followReaders(const std::vector<std::string>& names, bool othersToo);
+    guint followReader(const std::string& name);
     void readerWent(const char* name);
     void dropLink();
     // The judgement.
     void hear(bool listed);
     void settle();
-    // A one-shot timer of this context, and its end (also before it fired).
-    void startTimer(GSource*& timer, guint ms, GSourceFunc fired);
-    static void endTimer(GSource*& timer);
 
     void ask(GDBusConnection* connection, const char* service, const char* object,
              const char* interface, const char* method, GVariant* parameters, const char* replyType,
@@ -136,7 +129,6 @@ struct AtspiReaderPresence::Watch {
 
     const std::string sessionAddress;
     const std::string givenAddress;  // "": the one the service gives
-    const guint graceMs;
     GMainContext* const context;
     GMainLoop* const loop;
     GCancellable* const stopping;  // every call on the session bus, until the watch stops
@@ -161,17 +153,12 @@ struct AtspiReaderPresence::Watch {
     guint registryWatch = 0;
     guint registrySubscription = 0;
     MergedRead listenersRead;
-    std::map<std::string, guint> readers;  // listening clients' names, followed
-    // Names seen leaving while the registry may still list them: a unique
-    // name never comes back, so they are passed over (the last few).
-    std::vector<std::string> readersGone;
-    bool readersUnfollowed = false;  // more listen than are followed
-    GSource* grace = nullptr;        // a newcomer's, while it runs
-    bool answered = false;           // the first answer is in
+    FollowedReaders readers;
+    ReaderGrace newcomers;
+    bool answered = false;  // the first answer is in
 
     // Read by the program's thread.
     std::atomic<bool> switchOn{false};
-    std::atomic<bool> listening{false};
     std::mutex settledMutex;
     std::condition_variable settledChanged;
     bool settled = false;
@@ -260,7 +247,7 @@ void onRegistryCame(GDBusConnection*, const gchar*, const gchar*, gpointer data)
 void onRegistryWent(GDBusConnection*, const gchar*, gpointer data) {
     auto* watch = static_cast<Watch*>(data);
     watch->listenersRead.superseded();
-    watch->followReaders({}, false);
+    watch->readers.listed({}, false);
     watch->hear(false);
     watch->settle();
 }
@@ -272,13 +259,6 @@ void onReaderWent(GDBusConnection*, const gchar* name, gpointer data) {
 void onBusClosed(GDBusConnection*, gboolean, GError*, gpointer data) {
     // The accessibility bus went: its service will say whether another comes.
     static_cast<Watch*>(data)->dropLink();
-}
-
-gboolean onGraceOver(gpointer data) {
-    auto* watch = static_cast<Watch*>(data);
-    Watch::endTimer(watch->grace);
-    watch->listening.store(true);
-    return G_SOURCE_REMOVE;
 }
 
 gboolean quitLoop(gpointer data) {
@@ -431,7 +411,7 @@ void Watch::linked(GDBusConnection* connection) {
 void Watch::readListeners() {
     if (link != Link::Joined || !listenersRead.wanted()) return;
     ++owed;
-    readRegistryListeners({busAddress, readersGone, kFollowedReaders, milliseconds(kCallMs)},
+    readRegistryListeners({busAddress, readers.gone(), kFollowedReaders, milliseconds(kCallMs)},
                           linkCalls, [this](const RegistryListeners& answer) {
                               --owed;
                               if (answer.outcome != RegistryListeners::Outcome::Cancelled)
@@ -445,51 +425,27 @@ void Watch::listenersAnswered(const RegistryListeners& answer) {
     if (merged.again) readListeners();
 }
 
-// Unanswered is as none listed. A name seen leaving while the read was out
-// is passed over too.
+// Unanswered is as none listed.
 void Watch::heardListeners(const RegistryListeners& answer) {
-    std::vector<std::string> names;
-    for (const std::string& name : answer.readers) {
-        if (std::find(readersGone.begin(), readersGone.end(), name) == readersGone.end())
-            names.push_back(name);
-    }
-    followReaders(names, answer.othersListen);
-    hear(!names.empty() || answer.othersListen);
+    hear(readers.listed(answer.readers, answer.othersListen));
     settle();
 }
 
-void Watch::followReaders(const std::vector<std::string>& names, bool othersToo) {
-    for (auto it = readers.begin(); it != readers.end();) {
-        if (std::find(names.begin(), names.end(), it->first) != names.end()) {
-            ++it;
-        } else {
-            g_bus_unwatch_name(it->second);
-            it = readers.erase(it);
-        }
-    }
-    for (const std::string& name : names) {
-        if (!readers.count(name))
-            readers[name] = watchName(bus, name.c_str(), nullptr, onReaderWent);
-    }
-    readersUnfollowed = othersToo;
+guint Watch::followReader(const std::string& name) {
+    return watchName(bus, name.c_str(), nullptr, onReaderWent);
 }
 
 // A listening client left the bus: when it was the last one, none reads from
 // now, before the registry has even noticed.
 void Watch::readerWent(const char* name) {
-    const auto it = readers.find(name);
-    if (it == readers.end()) return;
-    g_bus_unwatch_name(it->second);
-    readers.erase(it);
-    if (readersGone.size() == kFollowedReaders * 2) readersGone.erase(readersGone.begin());
-    readersGone.emplace_back(name);
-    if (readers.empty() && !readersUnfollowed) hear(false);
+    if (!readers.went(name)) return;
+    if (!readers.anyLeft()) hear(false);
     readListeners();
 }
 
 void Watch::dropLink() {
     hear(false);
-    followReaders({}, false);
+    readers.forget();
     if (linkCalls) {
         g_cancellable_cancel(linkCalls);
         g_object_unref(linkCalls);
@@ -502,34 +458,11 @@ void Watch::dropLink() {
         close(bus);
     }
     listenersRead.reset();
-    readersGone.clear();
     link = Link::Absent;
 }
 
-// A reader listed at the program's first answer was there before it, and
-// counts at once; one that appears later counts once its grace is over.
 void Watch::hear(bool listed) {
-    if (!listed) {
-        endTimer(grace);
-        listening.store(false);
-    } else if (!answered) {
-        listening.store(true);
-    } else if (!listening.load() && !grace) {
-        startTimer(grace, graceMs, onGraceOver);
-    }
-}
-
-void Watch::startTimer(GSource*& timer, guint ms, GSourceFunc fired) {
-    timer = g_timeout_source_new(ms);
-    g_source_set_callback(timer, fired, this, nullptr);
-    g_source_attach(timer, context);
-}
-
-void Watch::endTimer(GSource*& timer) {
-    if (!timer) return;
-    g_source_destroy(timer);
-    g_source_unref(timer);
-    timer = nullptr;
+    newcomers.heard(listed, !answered);
 }
 
 void Watch::settle() {
@@ -578,7 +511,7 @@ void Watch::run() {
     settle();  // stopped, or no bus to ask: the answer is "none"
     teardown();
     drain();
-    endTimer(grace);
+    newcomers.end();
     g_main_context_pop_thread_default(context);
 }
 
@@ -598,7 +531,7 @@ AtspiReaderPresence::AtspiReaderPresence(const std::string& sessionBus,
       worker_([watch = watch_.get()] { watch->run(); }) {}
 
 bool AtspiReaderPresence::running() const {
-    return watch_->switchOn.load() && watch_->listening.load();
+    return watch_->switchOn.load() && watch_->newcomers.counts();
 }
 
 bool AtspiReaderPresence::awaitFirstAnswer(std::chrono::milliseconds bound) {
