@@ -19,9 +19,23 @@
 #include "platform/real/atspi_reader_presence.h"
 #include "tests/support/child_process.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+#define UNDER_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define UNDER_ADDRESS_SANITIZER 1
+#endif
+#endif
+
 namespace {
 
 using std::chrono::milliseconds;
+
+#ifdef UNDER_ADDRESS_SANITIZER
+constexpr bool kUnderAddressSanitizer = true;
+#else
+constexpr bool kUnderAddressSanitizer = false;
+#endif
 
 constexpr const char* kDaemon = "/usr/bin/dbus-daemon";
 constexpr guint kEntries = 1'000'000;
@@ -112,6 +126,8 @@ void serve(GDBusConnection* connection, const char* name, const char* object, co
 }
 
 TEST(RegistryAnswerMemory, AMillionListenersCostAFewTimesTheAnswerAndGoBack) {
+    if (kUnderAddressSanitizer)
+        GTEST_SKIP() << "the resident size under AddressSanitizer counts its shadow and quarantine";
     if (!std::filesystem::exists(kDaemon)) GTEST_SKIP() << "needs dbus-daemon";
     PrivateBus session;
     PrivateBus accessibility;
@@ -146,7 +162,7 @@ TEST(RegistryAnswerMemory, AMillionListenersCostAFewTimesTheAnswerAndGoBack) {
     kill(standIn, SIGKILL);
     waitpid(standIn, nullptr, 0);
 
-    std::printf("answer %zu MB; resident before %zu MB, peak %zu MB, after %zu MB\n",
+    std::printf("answer %zu MB (serialized); resident before %zu MB, peak %zu MB, after %zu MB\n",
                 static_cast<std::size_t>(answerSize >> 20), before >> 20, peak >> 20, after >> 20);
     EXPECT_LT(peak - before, 3 * answerSize) << "the answer swelled the program";
     EXPECT_LT(after - std::min(after, before), answerSize / 4) << "the memory was kept";
