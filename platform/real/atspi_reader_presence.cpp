@@ -1,21 +1,21 @@
 #include "platform/real/atspi_reader_presence.h"
 
 #include <gio/gio.h>
-#include <malloc.h>
 
-#include <algorithm>
 #include <atomic>
 #include <condition_variable>
-#include <map>
 #include <mutex>
 #include <utility>
-#include <vector>
 
 #include "platform/real/dbus_address.h"
-#include "platform/real/focus_listeners.h"
+#include "platform/real/followed_readers.h"
 #include "platform/real/merged_read.h"
+#include "platform/real/reader_grace.h"
+#include "platform/real/registry_listeners_read.h"
 
 namespace platform {
+
+using std::chrono::milliseconds;
 
 namespace {
 
@@ -31,14 +31,6 @@ constexpr int kCallMs = 5000;
 // How long a stopped watch waits for the callbacks GLib still owes it.
 // They come at once, but for a bus that never answers its greeting.
 constexpr int kDrainMs = 1000;
-// The listening clients whose own bus names are followed, for a loss heard
-// at once; the registry's answers tell about any others.
-constexpr std::size_t kFollowedReaders = 8;
-// An answer this large leaves the heap it was parsed into swollen: its freed
-// pages go back to the system a moment after it (once GDBus's own thread
-// has let go of the message too).
-constexpr gsize kLargeAnswer = 4 << 20;
-constexpr guint kTrimAfterMs = 500;
 
 constexpr auto kClientFlags = static_cast<GDBusConnectionFlags>(
     G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT | G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION);
@@ -73,7 +65,10 @@ GDBusAuthObserver* socketAuthentication() {
 // connection, the stop gives up on it after kDrainMs, and its socket stays
 // open until the program ends (the result comes to a context that is no
 // longer iterated). The presence lives as long as the program, so that is
-// one socket, to a broken bus, at the program's end.
+// one socket, to a broken bus, at the program's end. A read of the
+// registry's listeners (a connection of its own) closes its socket as soon as
+// it is cancelled; only a connection GLib is still opening for it (on a
+// thread of GLib's) is waited for, within the same bound.
 struct AtspiReaderPresence::Watch {
     // The accessibility bus, as far as it has come.
     enum class Link { Absent, AskingAddress, Joining, Joined };
@@ -81,11 +76,12 @@ struct AtspiReaderPresence::Watch {
     Watch(std::string sessionBus, std::string accessibilityBus, std::chrono::milliseconds grace)
         : sessionAddress(std::move(sessionBus)),
           givenAddress(std::move(accessibilityBus)),
-          graceMs(static_cast<guint>(grace.count())),
           context(g_main_context_new()),
           loop(g_main_loop_new(context, FALSE)),
           stopping(g_cancellable_new()),
-          authentication(socketAuthentication()) {}
+          authentication(socketAuthentication()),
+          readers([this](const std::string& name) { return followReader(name); }),
+          newcomers(context, grace) {}
     ~Watch() {
         g_object_unref(authentication);
         g_object_unref(stopping);
@@ -107,21 +103,17 @@ struct AtspiReaderPresence::Watch {
     // The accessibility bus and its registry.
     void join();
     void addressAnswered(GVariant* reply);
-    void joinAt(const char* busAddress);
+    void joinAt(const char* address);
     void linked(GDBusConnection* connection);
     void readListeners();
-    void listenersAnswered(GVariant* reply);
-    void heardListeners(GVariant* reply);
-    void followReaders(const std::vector<std::string>& names, bool othersToo);
+    void listenersAnswered(const RegistryListeners& answer);
+    void heardListeners(const RegistryListeners& answer);
+    guint followReader(const std::string& name);
     void readerWent(const char* name);
     void dropLink();
     // The judgement.
     void hear(bool listed);
     void settle();
-    void trimSoon();
-    // A one-shot timer of this context, and its end (also before it fired).
-    void startTimer(GSource*& timer, guint ms, GSourceFunc fired);
-    static void endTimer(GSource*& timer);
 
     void ask(GDBusConnection* connection, const char* service, const char* object,
              const char* interface, const char* method, GVariant* parameters, const char* replyType,
@@ -137,7 +129,6 @@ struct AtspiReaderPresence::Watch {
 
     const std::string sessionAddress;
     const std::string givenAddress;  // "": the one the service gives
-    const guint graceMs;
     GMainContext* const context;
     GMainLoop* const loop;
     GCancellable* const stopping;  // every call on the session bus, until the watch stops
@@ -156,23 +147,18 @@ struct AtspiReaderPresence::Watch {
     // Joined once the switch is first on, and kept while the service is there.
     Link link = Link::Absent;
     GCancellable* linkCalls = nullptr;  // its address, its join, its reads; cancelled as it drops
+    std::string busAddress;             // its registry is read over connections of its own
     GDBusConnection* bus = nullptr;
     gulong busClosed = 0;
     guint registryWatch = 0;
     guint registrySubscription = 0;
     MergedRead listenersRead;
-    std::map<std::string, guint> readers;  // listening clients' names, followed
-    // Names seen leaving while the registry may still list them: a unique
-    // name never comes back, so they are passed over (the last few).
-    std::vector<std::string> readersGone;
-    bool readersUnfollowed = false;  // more listen than are followed
-    GSource* grace = nullptr;        // a newcomer's, while it runs
-    GSource* trim = nullptr;         // after a large answer
-    bool answered = false;           // the first answer is in
+    FollowedReaders readers;
+    ReaderGrace newcomers;
+    bool answered = false;  // the first answer is in
 
     // Read by the program's thread.
     std::atomic<bool> switchOn{false};
-    std::atomic<bool> listening{false};
     std::mutex settledMutex;
     std::condition_variable settledChanged;
     bool settled = false;
@@ -193,9 +179,7 @@ void onAnswer(GObject* source, GAsyncResult* result, gpointer data) {
     const bool cancelled = error && g_error_matches(error, G_IO_ERROR, G_IO_ERROR_CANCELLED);
     if (error) g_error_free(error);
     if (!cancelled) (watch->*handle)(reply);
-    if (!reply) return;
-    if (g_variant_get_size(reply) > kLargeAnswer) watch->trimSoon();
-    g_variant_unref(reply);
+    if (reply) g_variant_unref(reply);
 }
 
 // A connection made (nullptr when it could not be), unless cancelled.
@@ -263,7 +247,7 @@ void onRegistryCame(GDBusConnection*, const gchar*, const gchar*, gpointer data)
 void onRegistryWent(GDBusConnection*, const gchar*, gpointer data) {
     auto* watch = static_cast<Watch*>(data);
     watch->listenersRead.superseded();
-    watch->followReaders({}, false);
+    watch->readers.listed({}, false);
     watch->hear(false);
     watch->settle();
 }
@@ -275,19 +259,6 @@ void onReaderWent(GDBusConnection*, const gchar* name, gpointer data) {
 void onBusClosed(GDBusConnection*, gboolean, GError*, gpointer data) {
     // The accessibility bus went: its service will say whether another comes.
     static_cast<Watch*>(data)->dropLink();
-}
-
-gboolean onGraceOver(gpointer data) {
-    auto* watch = static_cast<Watch*>(data);
-    Watch::endTimer(watch->grace);
-    watch->listening.store(true);
-    return G_SOURCE_REMOVE;
-}
-
-gboolean onTrim(gpointer data) {
-    Watch::endTimer(static_cast<Watch*>(data)->trim);
-    malloc_trim(0);
-    return G_SOURCE_REMOVE;
 }
 
 gboolean quitLoop(gpointer data) {
@@ -402,20 +373,21 @@ void Watch::join() {
 }
 
 void Watch::addressAnswered(GVariant* reply) {
-    const gchar* busAddress = nullptr;
-    if (reply) g_variant_get(reply, "(&s)", &busAddress);
-    joinAt(busAddress);
+    const gchar* address = nullptr;
+    if (reply) g_variant_get(reply, "(&s)", &address);
+    joinAt(address);
 }
 
-void Watch::joinAt(const char* busAddress) {
-    if (!busAddress || !plainSocketAddress(busAddress)) {
+void Watch::joinAt(const char* address) {
+    if (!address || !plainSocketAddress(address)) {
         dropLink();
         settle();  // no accessibility bus to be had: none reads
         return;
     }
     link = Link::Joining;
+    busAddress = address;
     ++owed;
-    g_dbus_connection_new_for_address(busAddress, kClientFlags, authentication, linkCalls,
+    g_dbus_connection_new_for_address(address, kClientFlags, authentication, linkCalls,
                                       onConnected<&Watch::linked>, this);
 }
 
@@ -434,78 +406,46 @@ void Watch::linked(GDBusConnection* connection) {
     registryWatch = watchName(bus, kRegistry, onRegistryCame, onRegistryWent);
 }
 
+// Over a connection of its own, read as it comes: GDBus would parse the
+// answer, as large as any client makes it, into a tree many times its size.
 void Watch::readListeners() {
     if (link != Link::Joined || !listenersRead.wanted()) return;
-    ask(bus, kRegistry, kRegistryObject, kRegistry, "GetRegisteredEvents", nullptr, "(a(ss))",
-        linkCalls, onAnswer<&Watch::listenersAnswered>);
+    ++owed;
+    readRegistryListeners({busAddress, readers.gone(), kFollowedReaders, milliseconds(kCallMs)},
+                          linkCalls, [this](const RegistryListeners& answer) {
+                              --owed;
+                              if (answer.outcome != RegistryListeners::Outcome::Cancelled)
+                                  listenersAnswered(answer);
+                          });
 }
 
-void Watch::listenersAnswered(GVariant* reply) {
-    const MergedRead::Answer answer = listenersRead.answered();
-    if (answer.use) heardListeners(reply);
-    if (answer.again) readListeners();
+void Watch::listenersAnswered(const RegistryListeners& answer) {
+    const MergedRead::Answer merged = listenersRead.answered();
+    if (merged.use) heardListeners(answer);
+    if (merged.again) readListeners();
 }
 
-// The answer is read where it lies: no string is made per entry.
-void Watch::heardListeners(GVariant* reply) {
-    std::vector<std::string> names;
-    bool unfollowed = false;
-    if (reply) {
-        GVariant* entries = g_variant_get_child_value(reply, 0);
-        GVariantIter iter;
-        g_variant_iter_init(&iter, entries);
-        const gchar* name = nullptr;
-        const gchar* event = nullptr;
-        while (g_variant_iter_next(&iter, "(&s&s)", &name, &event)) {
-            if (!hearsFocusMoves(event) ||
-                std::find(names.begin(), names.end(), name) != names.end() ||
-                std::find(readersGone.begin(), readersGone.end(), name) != readersGone.end())
-                continue;
-            if (names.size() < kFollowedReaders) {
-                names.emplace_back(name);
-            } else {
-                unfollowed = true;
-            }
-        }
-        g_variant_unref(entries);
-    }
-    followReaders(names, unfollowed);
-    hear(!names.empty());
+// Unanswered is as none listed.
+void Watch::heardListeners(const RegistryListeners& answer) {
+    hear(readers.listed(answer.readers, answer.othersListen));
     settle();
 }
 
-void Watch::followReaders(const std::vector<std::string>& names, bool othersToo) {
-    for (auto it = readers.begin(); it != readers.end();) {
-        if (std::find(names.begin(), names.end(), it->first) != names.end()) {
-            ++it;
-        } else {
-            g_bus_unwatch_name(it->second);
-            it = readers.erase(it);
-        }
-    }
-    for (const std::string& name : names) {
-        if (!readers.count(name))
-            readers[name] = watchName(bus, name.c_str(), nullptr, onReaderWent);
-    }
-    readersUnfollowed = othersToo;
+guint Watch::followReader(const std::string& name) {
+    return watchName(bus, name.c_str(), nullptr, onReaderWent);
 }
 
 // A listening client left the bus: when it was the last one, none reads from
 // now, before the registry has even noticed.
 void Watch::readerWent(const char* name) {
-    const auto it = readers.find(name);
-    if (it == readers.end()) return;
-    g_bus_unwatch_name(it->second);
-    readers.erase(it);
-    if (readersGone.size() == kFollowedReaders * 2) readersGone.erase(readersGone.begin());
-    readersGone.emplace_back(name);
-    if (readers.empty() && !readersUnfollowed) hear(false);
+    if (!readers.went(name)) return;
+    if (!readers.anyLeft()) hear(false);
     readListeners();
 }
 
 void Watch::dropLink() {
     hear(false);
-    followReaders({}, false);
+    readers.forget();
     if (linkCalls) {
         g_cancellable_cancel(linkCalls);
         g_object_unref(linkCalls);
@@ -518,38 +458,11 @@ void Watch::dropLink() {
         close(bus);
     }
     listenersRead.reset();
-    readersGone.clear();
     link = Link::Absent;
 }
 
-// A reader listed at the program's first answer was there before it, and
-// counts at once; one that appears later counts once its grace is over.
 void Watch::hear(bool listed) {
-    if (!listed) {
-        endTimer(grace);
-        listening.store(false);
-    } else if (!answered) {
-        listening.store(true);
-    } else if (!listening.load() && !grace) {
-        startTimer(grace, graceMs, onGraceOver);
-    }
-}
-
-void Watch::trimSoon() {
-    if (!trim) startTimer(trim, kTrimAfterMs, onTrim);
-}
-
-void Watch::startTimer(GSource*& timer, guint ms, GSourceFunc fired) {
-    timer = g_timeout_source_new(ms);
-    g_source_set_callback(timer, fired, this, nullptr);
-    g_source_attach(timer, context);
-}
-
-void Watch::endTimer(GSource*& timer) {
-    if (!timer) return;
-    g_source_destroy(timer);
-    g_source_unref(timer);
-    timer = nullptr;
+    newcomers.heard(listed, !answered);
 }
 
 void Watch::settle() {
@@ -598,8 +511,7 @@ void Watch::run() {
     settle();  // stopped, or no bus to ask: the answer is "none"
     teardown();
     drain();
-    endTimer(grace);
-    endTimer(trim);
+    newcomers.end();
     g_main_context_pop_thread_default(context);
 }
 
@@ -619,7 +531,7 @@ AtspiReaderPresence::AtspiReaderPresence(const std::string& sessionBus,
       worker_([watch = watch_.get()] { watch->run(); }) {}
 
 bool AtspiReaderPresence::running() const {
-    return watch_->switchOn.load() && watch_->listening.load();
+    return watch_->switchOn.load() && watch_->newcomers.counts();
 }
 
 bool AtspiReaderPresence::awaitFirstAnswer(std::chrono::milliseconds bound) {

@@ -24,7 +24,9 @@
 // Everything D-Bus happens on a worker thread with a main context of its
 // own, all of it asynchronous. At most one read of the switch and one of the
 // registry are in flight; an answer that comes is used, and signals heard
-// meanwhile ask for just one more read. The program's thread only reads the
+// meanwhile ask for just one more read. The registry's list, as long as any
+// client makes it, is read as it comes over a short-lived connection of the
+// watch's own (registry_listeners_read.h). The program's thread only reads the
 // last answer. Nothing is ever started for the asking: not the accessibility
 // bus, not its registry, not a bus launcher.
 #pragma once

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/real/focus_listeners.h"
+#include "platform/real/registry_reply_stream.h"
 #include "tests/support/allocation_counter.h"
 #include "thezorvel/engine/entry_store.h"
 #include "thezorvel/engine/shelf_file.h"
@@ -94,6 +95,34 @@ TEST_F(ReaderBounds, ATurvaneMapOfEndlessValuesIsReadNoFurtherThanTheMap) {
     EXPECT_LT(peak.bytes(), tinyCost + fileOnce(endless));
 }
 
+void put32(std::string& bytes, std::uint32_t value) {
+    for (int i = 0; i < 4; ++i) bytes += static_cast<char>(value >> (8 * i) & 0xff);
+}
+
+// The registry's reply to call 2, listing one listener, as the bus sends it
+// (little-endian; header fields REPLY_SERIAL and SIGNATURE).
+std::string registryAnswer(const std::string& client, const std::string& event) {
+    std::string bytes{'l', 2, 0, 1};
+    std::string body;
+    put32(body, 0);  // the list's length, set below
+    put32(body, 0);  // padding to its first entry
+    put32(body, static_cast<std::uint32_t>(client.size()));
+    body += client + '\0';
+    body.append((4 - body.size() % 4) % 4, '\0');
+    put32(body, static_cast<std::uint32_t>(event.size()));
+    body += event + '\0';
+    const auto list = static_cast<std::uint32_t>(body.size() - 8);
+    for (int i = 0; i < 4; ++i) body[i] = static_cast<char>(list >> (8 * i) & 0xff);
+    put32(bytes, static_cast<std::uint32_t>(body.size()));
+    put32(bytes, 9);   // its own serial
+    put32(bytes, 19);  // the fields: REPLY_SERIAL u, SIGNATURE g
+    bytes += {5, 1, 'u', 0};
+    put32(bytes, 2);
+    bytes += {8, 1, 'g', 0, 5, 'a', '(', 's', 's', ')', 0};
+    bytes.append((8 - bytes.size() % 8) % 8, '\0');
+    return bytes + body;
+}
+
 // Any client of the accessibility bus may name a listener as it likes, and
 // every program reads the names: a name of 32 MiB costs nothing to read, and
 // its first parts still tell what it listens for.
@@ -116,6 +145,26 @@ TEST(ListenerNameBounds, AHugeNameIsReadNoFurtherThanItsFirstParts) {
         EXPECT_EQ(platform::hearsFocusMoves(c.name), c.hears) << c.name.substr(0, 40);
         EXPECT_EQ(peak.bytes(), 0u) << c.name.substr(0, 40);
     }
+}
+
+// The same name in the registry's answer, read from the bus's bytes as they
+// come: it is cut to what is kept, and never held whole.
+TEST(ListenerNameBounds, AHugeNameInTheRegistrysAnswerIsNotHeldWhole) {
+    const std::string event = "object:state-changed:focused" + std::string(32u << 20, ':');
+    const std::string bytes = registryAnswer(":1.7", event);
+    bool hears = false;
+    std::size_t entries = 0;
+    platform::RegistryReplyStream stream(2, [&](const platform::ListedListener& listener) {
+        hears = platform::hearsFocusMoves(listener.event);
+        ++entries;
+    });
+    const PeakAllocation peak;
+    for (std::size_t at = 0; at < bytes.size(); at += 64 << 10)
+        stream.feed(std::string_view(bytes).substr(at, 64 << 10));
+    EXPECT_EQ(stream.state(), platform::RegistryReplyStream::State::Answered);
+    EXPECT_EQ(entries, 1u);
+    EXPECT_TRUE(hears);
+    EXPECT_LT(peak.bytes(), 16u << 10);  // what is kept of a name, a few times
 }
 
 }  // namespace
