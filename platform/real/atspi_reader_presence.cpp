@@ -26,8 +26,6 @@ constexpr const char* kSwitch = "ScreenReaderEnabled";
 constexpr const char* kRegistry = "org.a11y.atspi.Registry";
 constexpr const char* kRegistryObject = "/org/a11y/atspi/registry";
 constexpr const char* kProperties = "org.freedesktop.DBus.Properties";
-// A read that takes longer than this counts as unanswered: "none runs".
-constexpr int kCallMs = 5000;
 // How long a stopped watch waits for the callbacks GLib still owes it.
 // They come at once, but for a bus that never answers its greeting.
 constexpr int kDrainMs = 1000;
@@ -73,9 +71,11 @@ struct AtspiReaderPresence::Watch {
     // The accessibility bus, as far as it has come.
     enum class Link { Absent, AskingAddress, Joining, Joined };
 
-    Watch(std::string sessionBus, std::string accessibilityBus, std::chrono::milliseconds grace)
+    Watch(std::string sessionBus, std::string accessibilityBus, std::chrono::milliseconds grace,
+          std::chrono::milliseconds callBound)
         : sessionAddress(std::move(sessionBus)),
           givenAddress(std::move(accessibilityBus)),
+          callBound(callBound),
           context(g_main_context_new()),
           loop(g_main_loop_new(context, FALSE)),
           stopping(g_cancellable_new()),
@@ -129,6 +129,7 @@ struct AtspiReaderPresence::Watch {
 
     const std::string sessionAddress;
     const std::string givenAddress;  // "": the one the service gives
+    const std::chrono::milliseconds callBound;
     GMainContext* const context;
     GMainLoop* const loop;
     GCancellable* const stopping;  // every call on the session bus, until the watch stops
@@ -280,8 +281,8 @@ void Watch::ask(GDBusConnection* connection, const char* service, const char* ob
                 const char* replyType, GCancellable* cancelledBy, GAsyncReadyCallback answered) {
     ++owed;
     g_dbus_connection_call(connection, service, object, interface, method, parameters,
-                           G_VARIANT_TYPE(replyType), G_DBUS_CALL_FLAGS_NO_AUTO_START, kCallMs,
-                           cancelledBy, answered, this);
+                           G_VARIANT_TYPE(replyType), G_DBUS_CALL_FLAGS_NO_AUTO_START,
+                           static_cast<gint>(callBound.count()), cancelledBy, answered, this);
 }
 
 guint Watch::subscribe(GDBusConnection* connection, const char* sender, const char* interface,
@@ -411,8 +412,8 @@ void Watch::linked(GDBusConnection* connection) {
 void Watch::readListeners() {
     if (link != Link::Joined || !listenersRead.wanted()) return;
     ++owed;
-    readRegistryListeners({busAddress, readers.gone(), kFollowedReaders, milliseconds(kCallMs)},
-                          linkCalls, [this](const RegistryListeners& answer) {
+    readRegistryListeners({busAddress, readers.gone(), kFollowedReaders, callBound}, linkCalls,
+                          [this](const RegistryListeners& answer) {
                               --owed;
                               if (answer.outcome != RegistryListeners::Outcome::Cancelled)
                                   listenersAnswered(answer);
@@ -526,8 +527,9 @@ void Watch::stop() {
 
 AtspiReaderPresence::AtspiReaderPresence(const std::string& sessionBus,
                                          const std::string& accessibilityBus,
-                                         std::chrono::milliseconds grace)
-    : watch_(std::make_unique<Watch>(sessionBus, accessibilityBus, grace)),
+                                         std::chrono::milliseconds grace,
+                                         std::chrono::milliseconds callBound)
+    : watch_(std::make_unique<Watch>(sessionBus, accessibilityBus, grace, callBound)),
       worker_([watch = watch_.get()] { watch->run(); }) {}
 
 bool AtspiReaderPresence::running() const {

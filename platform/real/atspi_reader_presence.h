@@ -45,14 +45,18 @@ namespace platform {
 // after its start and first speaks 3-4.5 s after that (the more so on a
 // loaded desktop).
 constexpr std::chrono::milliseconds kReaderGrace{6000};
+// A read that takes longer than this counts as unanswered: "none runs".
+constexpr std::chrono::milliseconds kPresenceCallBound{5000};
 
 class AtspiReaderPresence : public ReaderPresence {
   public:
     // Follows the session bus at `sessionBus` (a D-Bus address; "" for
     // none) and the accessibility bus at `accessibilityBus` ("" for the one
-    // the session bus's service gives).
+    // the session bus's service gives). Each read gets `callBound` (a test
+    // on a huge answer gives it more).
     AtspiReaderPresence(const std::string& sessionBus, const std::string& accessibilityBus,
-                        std::chrono::milliseconds grace = kReaderGrace);
+                        std::chrono::milliseconds grace = kReaderGrace,
+                        std::chrono::milliseconds callBound = kPresenceCallBound);
     // Stops following; every connection it made is closed, but for one whose
     // bus has not yet answered its greeting (see the .cpp).
     ~AtspiReaderPresence() override;

@@ -151,7 +151,9 @@ TEST(RegistryAnswerMemory, AMillionListenersCostAFewTimesTheAnswerAndGoBack) {
     std::size_t peak = 0;
     std::size_t after = 0;
     {
-        platform::AtspiReaderPresence presence(session.address, "", milliseconds(0));
+        // A slow machine gets its time: what is measured here is memory.
+        platform::AtspiReaderPresence presence(session.address, "", milliseconds(0),
+                                               milliseconds(30000));
         ASSERT_TRUE(presence.awaitFirstAnswer(milliseconds(30000)));
         EXPECT_TRUE(presence.running()) << "the focus listener at the end was not heard";
         peak = statusBytes("VmHWM");
