@@ -48,6 +48,13 @@ class Unavailable(Exception):
     """A part of the desktop could not start on this machine."""
 
 
+def check(condition, message):
+    """Ends the test as failed, saying why, unless `condition` holds."""
+    if not condition:
+        print(f"FAILED: {message}", flush=True)
+        sys.exit(1)
+
+
 def skip(reason):
     print(f"SKIPPED: {reason}", flush=True)
     sys.exit(SKIP_CODE)

@@ -28,12 +28,6 @@ SESSION_MARKS = (own_desktop.UNDER_XVFB, own_desktop.XVFB_PID, a11y.SESSION_DIR,
                  "DBUS_SESSION_BUS_ADDRESS")
 
 
-def check(condition, message):
-    if not condition:
-        print(f"FAILED: {message}", flush=True)
-        sys.exit(1)
-
-
 def test_run():
     """What an Orca test does: a session and Orca of its own. It says when its
     Orca is up (with what marks its session) and holds it until told to end."""
@@ -117,9 +111,9 @@ def main():
             user = start_stand_in(speechd)
             try:
                 user = beside_a_test_run(speechd, user)
-                check(alive(user.process), "the user's Orca ended with the test run")
+                a11y.check(alive(user.process), "the user's Orca ended with the test run")
                 heard = read_a_window(speechd)
-                check(any(WINDOW_TITLE in text for text in heard),
+                a11y.check(any(WINDOW_TITLE in text for text in heard),
                       f"the user's Orca did not read a new window; it said {heard}")
             finally:
                 user.__exit__()
@@ -148,16 +142,16 @@ def beside_a_test_run(speechd, user):
     the user's Orca afterwards."""
     with TestRun() as run:
         ready = run.wait_ready()
-        check(alive(user.process), f"the test run ended the user's Orca: {run.said}")
+        a11y.check(alive(user.process), f"the test run ended the user's Orca: {run.said}")
         check_came_up(run, ready)
         user.__exit__()
         try:
             user = user_orca(speechd).__enter__()
         except a11y.Unavailable as reason:
-            check(False, f"the user's Orca, restarted, took the test's for its own: {reason}")
-        check(run.finish() == 0, f"the test run failed: {run.said}")
+            a11y.check(False, f"the user's Orca, restarted, took the test's for its own: {reason}")
+        a11y.check(run.finish() == 0, f"the test run failed: {run.said}")
     starts = [t for t in speechd.texts("Orca") if "Screen reader on" in a11y.plain(t)]
-    check(len(starts) == 2, f"the user's speech heard {len(starts)} Orcas start, not its 2")
+    a11y.check(len(starts) == 2, f"the user's speech heard {len(starts)} Orcas start, not its 2")
     check_nothing_left(*ready)
     return user
 
@@ -168,10 +162,10 @@ def beside_the_users_own(pids):
     print(f"the user's own Orca runs (pid {' '.join(map(str, pids))}); the test runs beside it")
     with TestRun() as run:
         ready = run.wait_ready()
-        check(all(map(is_orca, pids)), f"the test run ended the user's own Orca: {run.said}")
+        a11y.check(all(map(is_orca, pids)), f"the test run ended the user's own Orca: {run.said}")
         check_came_up(run, ready)
-        check(run.finish() == 0, f"the test run failed: {run.said}")
-    check(all(map(is_orca, pids)), "the user's own Orca ended with the test run")
+        a11y.check(run.finish() == 0, f"the test run failed: {run.said}")
+    a11y.check(all(map(is_orca, pids)), "the user's own Orca ended with the test run")
     check_nothing_left(*ready)
     print("passed")
     return 0
@@ -181,7 +175,7 @@ def check_came_up(run, ready):
     # Orca starts here (the user's did): a test run that cannot start its own
     # beside it, skipping or not, has met the user's.
     if ready is None:
-        check(False, f"the test run's Orca did not come up beside the user's "
+        a11y.check(False, f"the test run's Orca did not come up beside the user's "
               f"(exit {run.process.wait(timeout=60)}): {run.said}")
 
 
@@ -204,10 +198,10 @@ def check_nothing_left(session_folder, xvfb):
     """No process of the test run's session outlives it, its Xvfb included."""
     mark = f"{a11y.SESSION_DIR}={session_folder}".encode()
     left = [pid for pid in running() if mark in environment(pid)]
-    check(not left, f"processes of the test run outlived it: {left}")
-    check(not (is_running(xvfb) and command_name(xvfb) == "Xvfb"),
+    a11y.check(not left, f"processes of the test run outlived it: {left}")
+    a11y.check(not (is_running(xvfb) and command_name(xvfb) == "Xvfb"),
           "the test run's Xvfb outlived it")
-    check(not os.path.exists(session_folder), "the test run's session folders outlived it")
+    a11y.check(not os.path.exists(session_folder), "the test run's session folders outlived it")
 
 
 def users_own_orcas():

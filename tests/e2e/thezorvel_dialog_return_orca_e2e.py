@@ -14,7 +14,6 @@ Skipped (exit 77) when Orca cannot start on this machine."""
 import contextlib
 import os
 import shutil
-import sys
 import tempfile
 
 import a11y
@@ -32,12 +31,6 @@ NAME = "Racer"
 ROUNDS = 10
 
 
-def check(condition, message):
-    if not condition:
-        print(f"FAILED: {message}", flush=True)
-        sys.exit(1)
-
-
 def main():
     a11y.ensure_session()
     folder = tempfile.mkdtemp(prefix="thezorvel-dialog-return-e2e-")
@@ -49,12 +42,12 @@ def main():
             except Unavailable as reason:
                 a11y.skip(str(reason))
             speechd = desktop.enter_context(a11y.screen_reader(switched_on=True))
-            check(e2e.wait_for(focus_listened), "Orca never listened for focus events")
+            a11y.check(e2e.wait_for(focus_listened), "Orca never listened for focus events")
             env = dict(a11y.program_env(speechd), XDG_RUNTIME_DIR=os.path.join(folder, "runtime"))
             run = desktop.enter_context(e2e.ProgramRun(os.path.join(folder, PROGRAM), env=env))
             listening = a11y.Listening(speechd, PROGRAM, "Orca")
             run.wait_for_window()
-            check(listening.settled() is not None, "the greeting never ended")
+            a11y.check(listening.settled() is not None, "the greeting never ended")
             for number in range(1, ROUNDS + 1):
                 file_taken_from_the_list(run, listening, folder, number)
     finally:
@@ -84,12 +77,12 @@ def file_taken_from_the_list(run, listening, folder, number):
     run.sleep(1000)  # the completion list opens on the name typed
     listening.mark()
     run.key("Return")  # taken with the list open
-    check(e2e.wait_for(lambda: dialog_gone(run)),
+    a11y.check(e2e.wait_for(lambda: dialog_gone(run)),
           f"{where}: the dialog never closed: the focus is on {focused_window()}, "
           f"heard {listening.texts()}")
-    check(listening.heard("Browse for program"),
+    a11y.check(listening.heard("Browse for program"),
           f"{where}: the editor's button never read after the dialog: {listening.texts()}")
-    check(e2e.wait_for(lambda: frame_active(run)),
+    a11y.check(e2e.wait_for(lambda: frame_active(run)),
           f"{where}: the program's frame is not active on the accessibility bus")
     # Focus moves and the window's own changes are read in the program again.
     press(run, listening, ["shift+Tab"], "Program path", where)
@@ -98,7 +91,7 @@ def file_taken_from_the_list(run, listening, folder, number):
 
 def press(run, listening, keys, words, where=""):
     problem = listening.after_keys(run, keys, words)
-    check(not problem, f"{where}: {problem}" if where else problem)
+    a11y.check(not problem, f"{where}: {problem}" if where else problem)
 
 
 def focused_window():

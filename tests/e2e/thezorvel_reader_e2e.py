@@ -34,12 +34,6 @@ from own_desktop import Unavailable, WindowManager, end_group
 from thezorvel_a11y_e2e import PROGRAM, entry
 
 
-def check(condition, message):
-    if not condition:
-        print(f"FAILED: {message}", flush=True)
-        sys.exit(1)
-
-
 def main():
     a11y.ensure_session()
     folder = tempfile.mkdtemp(prefix="thezorvel-reader-e2e-")
@@ -85,21 +79,21 @@ def start_without_reader(folder):
     with a11y.PrivateSpeechd() as speechd, start(folder, speechd, 1) as run:
         listening = a11y.Listening(speechd, PROGRAM)
         run.wait_for_window()
-        check(listening.heard(NAME), f"no first entry: {listening.texts()}\n{run.output()}")
-        check(listening.texts()[:1] == [GREETING], f"no greeting first: {listening.texts()}")
+        a11y.check(listening.heard(NAME), f"no first entry: {listening.texts()}\n{run.output()}")
+        a11y.check(listening.texts()[:1] == [GREETING], f"no greeting first: {listening.texts()}")
 
 
 def quick_keys_in_mode_3(folder):
     with a11y.PrivateSpeechd() as speechd, start(folder, speechd, 3) as run:
         listening = a11y.Listening(speechd, PROGRAM)
         run.wait_for_window()
-        check(listening.heard(NAME), f"no first entry: {listening.texts()}\n{run.output()}")
+        a11y.check(listening.heard(NAME), f"no first entry: {listening.texts()}\n{run.output()}")
         listening.mark()
         run.key(*["Down", "Up"] * 6, delay_ms=90)  # each goes to the other shelf
         said = listening.settled()
-        check(said is not None and len(said) >= 12, f"12 keys said {said}")
+        a11y.check(said is not None and len(said) >= 12, f"12 keys said {said}")
         left = speechd.texts_since_cancel(PROGRAM)
-        check(len(left) <= 2, f"after the last key {len(left)} texts could still be heard: {left}")
+        a11y.check(len(left) <= 2, f"after the last key {len(left)} texts could still be heard: {left}")
 
 
 def moments_under_orca(folder):
@@ -110,7 +104,7 @@ def moments_under_orca(folder):
             a11y.skip(str(reason))
         speechd = desktop.enter_context(a11y.screen_reader(switched_on=True))
         # The program counts Orca as there once Orca listens for focus events.
-        check(e2e.wait_for(focus_listened), "Orca never listened for focus events")
+        a11y.check(e2e.wait_for(focus_listened), "Orca never listened for focus events")
         starts_heard_once(folder, speechd)
         other_starts_heard_once(folder, speechd)
         late_start_heard_once(folder, speechd, window_manager)
@@ -118,7 +112,7 @@ def moments_under_orca(folder):
         run = desktop.enter_context(start(folder, speechd, 1))
         listening = a11y.Listening(speechd, PROGRAM, "Orca")
         run.wait_for_window()
-        check(listening.settled() is not None, "the greeting never ended")
+        a11y.check(listening.settled() is not None, "the greeting never ended")
         step = lambda keys, words: press(run, listening, keys, words)
         away_and_back(run, listening)
         step(["ctrl+space"], "Entry name")
@@ -133,7 +127,7 @@ def moments_under_orca(folder):
         step(["Return"], "Set shelf dialog")
         step(["BackSpace", "2", "Return"], "Place on shelf: 2")
         said = listening.settled()
-        check(said is not None and not any("Canceled" in text for text in said),
+        a11y.check(said is not None and not any("Canceled" in text for text in said),
               f"a shelf taken read an old outcome: {said}")
         heard_once(run, listening, NAME)
         step(["ctrl+space"], "Entry name")
@@ -217,16 +211,16 @@ def late_start_heard_once(folder, speechd, window_manager):
 
 def heard_in_order(run, speechd, listening, what, texts):
     run.wait_for_window()
-    check(listening.heard(texts[-1]), f"{what}: no {texts[-1]!r}: {listening.texts()}")
+    a11y.check(listening.heard(texts[-1]), f"{what}: no {texts[-1]!r}: {listening.texts()}")
     said = listening.settled()
-    check(said is not None, f"{what}: speech never settled")
+    a11y.check(said is not None, f"{what}: speech never settled")
     ordered = in_order(speechd, listening)
     places = []
     for words in texts:
         found = [(i, text.find(words)) for i, text in enumerate(ordered) if words in text]
-        check(len(found) == 1, f"{what}: {words!r} heard {len(found)} times: {ordered}")
+        a11y.check(len(found) == 1, f"{what}: {words!r} heard {len(found)} times: {ordered}")
         places += found
-    check(places == sorted(places), f"{what}: not in the order {texts}: {ordered}")
+    a11y.check(places == sorted(places), f"{what}: not in the order {texts}: {ordered}")
 
 
 def in_order(speechd, listening):
@@ -264,7 +258,7 @@ class OtherWindow:
         self.process = subprocess.Popen([sys.executable, "-c", OTHER_WINDOW],
                                         stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
                                         start_new_session=True)
-        check(e2e.wait_for(lambda: e2e.xdotool("search", "--onlyvisible", "--name",
+        a11y.check(e2e.wait_for(lambda: e2e.xdotool("search", "--onlyvisible", "--name",
                                                "^Another window$")[1] != ""),
               "the other window never showed")
         return self
@@ -283,34 +277,34 @@ def away_and_back(run, listening):
     for keys, name in moves + [(["alt+Tab"], NAME)] * 3:
         listening.mark()
         run.key(*keys)
-        check(e2e.wait_for(lambda: e2e.xdotool("getwindowfocus")[1] != run.window),
+        a11y.check(e2e.wait_for(lambda: e2e.xdotool("getwindowfocus")[1] != run.window),
               "Alt+Tab never left the program")
         said = listening.settled()
-        check(said is not None and not any(name in text for text in listening.texts(PROGRAM)),
+        a11y.check(said is not None and not any(name in text for text in listening.texts(PROGRAM)),
               f"leaving, the program said {listening.texts(PROGRAM)}")
         read_there = [text for text in listening.texts("Orca")
                       if "Zorvel" in text or name in text]
-        check(not read_there, f"in the other window, Orca read {read_there}")
+        a11y.check(not read_there, f"in the other window, Orca read {read_there}")
         listening.mark()
         run.key("alt+Tab")
-        check(e2e.wait_for(lambda: e2e.xdotool("getwindowfocus")[1] == run.window),
+        a11y.check(e2e.wait_for(lambda: e2e.xdotool("getwindowfocus")[1] == run.window),
               "Alt+Tab never came back")
-        check(listening.heard(name), f"coming back, no {name!r}: {listening.texts()}")
+        a11y.check(listening.heard(name), f"coming back, no {name!r}: {listening.texts()}")
         said = listening.settled()
         carrying = [text for text in said or [] if name in text]
-        check(len(carrying) == 1, f"coming back, {name!r} heard {len(carrying)} times: "
+        a11y.check(len(carrying) == 1, f"coming back, {name!r} heard {len(carrying)} times: "
                                   f"the program said {listening.texts(PROGRAM)}, "
                                   f"Orca {listening.texts('Orca')}")
 
 
 def press(run, listening, keys, words):
     problem = listening.after_keys(run, keys, words)
-    check(not problem, problem)
+    a11y.check(not problem, problem)
 
 
 def heard_once(run, listening, words):
     problem = listening.once_after_escape(run, words, PROGRAM)
-    check(not problem, problem)
+    a11y.check(not problem, problem)
 
 
 if __name__ == "__main__":

@@ -8,7 +8,6 @@ Skipped (exit 77) when Orca cannot start on this machine."""
 
 import os
 import shutil
-import sys
 import time
 
 import a11y
@@ -16,12 +15,6 @@ import e2e
 from velloq_e2e import PROGRAM, program_folder
 
 TITLE = "Brelin's Velloq (v1.3b)"
-
-
-def check(condition, message):
-    if not condition:
-        print(f"FAILED: {message}", flush=True)
-        sys.exit(1)
 
 
 def main():
@@ -43,19 +36,19 @@ def run_program(folder, speechd):
     env = dict(a11y.program_env(speechd), XDG_RUNTIME_DIR=runtime)
     with e2e.ProgramRun(os.path.join(folder, PROGRAM), env=env) as run:
         run.wait_for_window()
-        check(e2e.wait_for(lambda: any(t.startswith("Welcome") for t in texts())),
+        a11y.check(e2e.wait_for(lambda: any(t.startswith("Welcome") for t in texts())),
               f"no greeting reached speech-dispatcher: {texts()}\n{run.output()}")
         settled = quiet(texts)
         run.key("Down")
-        check(e2e.wait_for(lambda: len(texts()) > len(settled)), "Down spoke nothing")
+        a11y.check(e2e.wait_for(lambda: len(texts()) > len(settled)), "Down spoke nothing")
         after_down = quiet(texts)
-        check(after_down[len(settled):] == ["How to play"],
+        a11y.check(after_down[len(settled):] == ["How to play"],
               f"one Down spoke {after_down[len(settled):]}")
         run.key("Tab")
-        check(e2e.wait_for(lambda: e2e.xdotool("getwindowname", run.window)[1] == TITLE),
+        a11y.check(e2e.wait_for(lambda: e2e.xdotool("getwindowname", run.window)[1] == TITLE),
               f"Tab did not leave the mode; the caption is "
               f"{e2e.xdotool('getwindowname', run.window)[1]!r}")
-        check(quiet(texts) == after_down, f"texts after Tab: {texts()[len(after_down):]}")
+        a11y.check(quiet(texts) == after_down, f"texts after Tab: {texts()[len(after_down):]}")
 
 
 def quiet(texts, still_ms=1500, timeout=e2e.ANSWER_TIMEOUT_S):
@@ -70,7 +63,7 @@ def quiet(texts, still_ms=1500, timeout=e2e.ANSWER_TIMEOUT_S):
             seen, since = now, time.monotonic()
         elif (time.monotonic() - since) * 1000 >= still_ms:
             return seen
-    check(False, f"speech never settled: {len(seen)} texts, the last {seen[-5:]}")
+    a11y.check(False, f"speech never settled: {len(seen)} texts, the last {seen[-5:]}")
 
 
 if __name__ == "__main__":

@@ -14,7 +14,6 @@ Skipped (exit 77) when Orca cannot start on this machine."""
 import contextlib
 import os
 import shutil
-import sys
 import time
 
 import a11y
@@ -28,12 +27,6 @@ CANCELED = "Load canceled."
 # than Orca's own start.
 SAID_WITHIN_S = 1.0
 GRACE_S = 6  # how long a reader that appears is listed before it counts
-
-
-def check(condition, message):
-    if not condition:
-        print(f"FAILED: {message}", flush=True)
-        sys.exit(1)
 
 
 def main():
@@ -60,16 +53,16 @@ def reader_comes_and_goes(desktop, folder, speechd):
     listening = a11y.Listening(speechd, PROGRAM, "Orca")
     run = desktop.enter_context(e2e.ProgramRun(os.path.join(folder, PROGRAM), env=env))
     run.wait_for_window()
-    check(listening.heard("Welcome"), f"no greeting: {listening.texts()}\n{run.output()}")
-    check(listening.settled() is not None, "the greeting never ended")
+    a11y.check(listening.heard("Welcome"), f"no greeting: {listening.texts()}\n{run.output()}")
+    a11y.check(listening.settled() is not None, "the greeting never ended")
     run.key("Down", "Down", "Down")  # to "Load game": Save is passed over, no mission yet
-    check(listening.heard("Load game"), f"no menu item: {listening.texts()}")
+    a11y.check(listening.heard("Load game"), f"no menu item: {listening.texts()}")
 
     try:
         orca = desktop.enter_context(a11y.Orca(speechd, ready=False))
     except a11y.Unavailable as reason:
         a11y.skip(str(reason))
-    check(e2e.wait_for(a11y.focus_listener_registered, 30), "Orca never registered")
+    a11y.check(e2e.wait_for(a11y.focus_listener_registered, 30), "Orca never registered")
     registered = time.monotonic()
     registered_s = registered - orca.started
     orca_silent = not listening.texts("Orca")
@@ -77,7 +70,7 @@ def reader_comes_and_goes(desktop, folder, speechd):
     print(f"Orca registered its focus listener {registered_s:.2f} s after its start; the box "
           f"was opened while it was {'still silent' if orca_silent else 'already speaking'}",
           flush=True)
-    check(e2e.wait_for(lambda: listening.texts("Orca"), 30), "Orca never spoke")
+    a11y.check(e2e.wait_for(lambda: listening.texts("Orca"), 30), "Orca never spoke")
     print(f"Orca first spoke {time.monotonic() - orca.started:.2f} s after its start", flush=True)
 
     time.sleep(max(0, registered + GRACE_S + 1 - time.monotonic()))  # Orca counts now
@@ -93,7 +86,7 @@ def box_said(run, listening, when):
     for keys, words in ((["Return"], LOAD_QUESTION), (["Escape"], CANCELED)):
         listening.mark()
         run.key(*keys)
-        check(listening.heard(words, timeout=SAID_WITHIN_S),
+        a11y.check(listening.heard(words, timeout=SAID_WITHIN_S),
               f"{when}, {words!r} went to nobody: Velloq said {listening.texts(PROGRAM)}, "
               f"Orca {listening.texts('Orca')}")
         listening.settled(still_ms=500)

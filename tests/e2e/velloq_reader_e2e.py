@@ -13,7 +13,6 @@ Skipped (exit 77) when Orca cannot start on this machine."""
 import contextlib
 import os
 import shutil
-import sys
 
 import a11y
 import e2e
@@ -21,12 +20,6 @@ from own_desktop import Unavailable, WindowManager
 from velloq_e2e import PROGRAM, program_folder
 
 LOAD_QUESTION = "Type the file name you wish to load, and press Enter. Leave blank to cancel."
-
-
-def check(condition, message):
-    if not condition:
-        print(f"FAILED: {message}", flush=True)
-        sys.exit(1)
 
 
 def main():
@@ -52,9 +45,9 @@ def without_screen_reader(folder):
         listening = a11y.Listening(speechd, PROGRAM)
         with start(folder, speechd) as run:
             run.wait_for_window()
-            check(listening.heard("Welcome"), f"no greeting: {listening.texts()}\n{run.output()}")
+            a11y.check(listening.heard("Welcome"), f"no greeting: {listening.texts()}\n{run.output()}")
             run.key("Down", "Down", "Down", "Return")  # Save is passed over: no mission yet
-            check(listening.heard(LOAD_QUESTION),
+            a11y.check(listening.heard(LOAD_QUESTION),
                   f"the load box's question was not said: {listening.texts()}")
 
 
@@ -69,9 +62,9 @@ def with_screen_reader(folder):
         listening = a11y.Listening(speechd, PROGRAM, "Orca")
         run.wait_for_window()
         said = listening.settled()
-        check(said is not None, "the greeting never ended")
+        a11y.check(said is not None, "the greeting never ended")
         greetings = [text for text in said if "Welcome" in text]
-        check(len(greetings) == 1, f"the greeting was heard {len(greetings)} times: {PROGRAM} said "
+        a11y.check(len(greetings) == 1, f"the greeting was heard {len(greetings)} times: {PROGRAM} said "
               f"{listening.texts(PROGRAM)}, Orca {listening.texts('Orca')}")
         step = lambda keys, words: press(run, listening, keys, words)
         step(["Down", "Down", "Return"], "Choose your mission")
@@ -91,12 +84,12 @@ def with_screen_reader(folder):
 
 def press(run, listening, keys, words):
     problem = listening.after_keys(run, keys, words)
-    check(not problem, problem)
+    a11y.check(not problem, problem)
 
 
 def heard_once(run, listening, words):
     problem = listening.once_after_escape(run, words, PROGRAM)
-    check(not problem, problem)
+    a11y.check(not problem, problem)
 
 
 if __name__ == "__main__":
