@@ -364,6 +364,14 @@ class ProgramRun:
         return measure(self.audio_file, self.fmt, **options)
 
 
+def copy_program(name, folder):
+    """Lays the built program `name` and its sounds into `folder`, its
+    program folder for the run."""
+    shutil.copy2(program_path(name), folder)
+    built = os.path.dirname(program_path(name))
+    shutil.copytree(os.path.join(built, "sounds"), os.path.join(folder, "sounds"))
+
+
 def run_steps(run, steps):
     input_ms = 0  # where in the audio the last input fell
     for step in steps:

@@ -332,9 +332,7 @@ class SpeechdTest(unittest.TestCase):
         """TheZorvel with these entries on shelf 1, in its direct
         screen-reader mode (3). No previews: whatever is heard is the voice."""
         folder = self.program_folder(tempfile.mkdtemp(prefix="thezorvel-e2e-"))
-        built = os.path.dirname(e2e.program_path("thezorvel"))
-        shutil.copy2(e2e.program_path("thezorvel"), folder)
-        shutil.copytree(os.path.join(built, "sounds"), os.path.join(folder, "sounds"))
+        e2e.copy_program("thezorvel", folder)
         lines = [f" {len(names)} "]
         for name in names:
             lines += [name, "/bin/true", "", "", "", " 1 ", "", "", " 1 ", " 0 "]

@@ -237,9 +237,7 @@ class TextBoxes(unittest.TestCase):
 
     def test_thezorvels_entry_name_box(self):
         self.folder = tempfile.mkdtemp(prefix="text-box-a11y-e2e-")
-        built = os.path.dirname(e2e.program_path("thezorvel"))
-        shutil.copy2(e2e.program_path("thezorvel"), self.folder)
-        shutil.copytree(os.path.join(built, "sounds"), os.path.join(self.folder, "sounds"))
+        e2e.copy_program("thezorvel", self.folder)
         os.mkdir(os.path.join(self.folder, "runtime"), 0o700)
         lines = [" 1 "] + entry(TEXT, "/bin/true", 1)
         with open(os.path.join(self.folder, "shelf.ini"), "wb") as shelf:

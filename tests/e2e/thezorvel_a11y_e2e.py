@@ -95,9 +95,7 @@ class FocusLog:
 class EditorTreeTest(unittest.TestCase):
     def setUp(self):
         self.folder = tempfile.mkdtemp(prefix="thezorvel-a11y-e2e-")
-        built = os.path.dirname(e2e.program_path(PROGRAM))
-        shutil.copy2(e2e.program_path(PROGRAM), self.folder)
-        shutil.copytree(os.path.join(built, "sounds"), os.path.join(self.folder, "sounds"))
+        e2e.copy_program(PROGRAM, self.folder)
         os.mkdir(os.path.join(self.folder, "runtime"), 0o700)
         lines = [" 2 "] + entry("Blaster", "/bin/true", 3) + entry("Racer", "/bin/true", 1)
         with open(os.path.join(self.folder, "shelf.ini"), "wb") as shelf:

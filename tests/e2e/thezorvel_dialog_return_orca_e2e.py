@@ -56,9 +56,7 @@ def main():
 
 
 def prepare(folder):
-    built = os.path.dirname(e2e.program_path(PROGRAM))
-    shutil.copy2(e2e.program_path(PROGRAM), folder)
-    shutil.copytree(os.path.join(built, "sounds"), os.path.join(folder, "sounds"))
+    e2e.copy_program(PROGRAM, folder)
     os.mkdir(os.path.join(folder, "runtime"), 0o700)
     # Two names that share a beginning: the completion list opens on them.
     for name in ("racer.sh", "racing.sh"):

@@ -22,10 +22,8 @@ def entry(name, path, mp3, shelf):
 
 class TheZorvelTest(unittest.TestCase):
     def setUp(self):
-        built = os.path.dirname(e2e.program_path("thezorvel"))
         self.dir = tempfile.TemporaryDirectory(prefix="thezorvel-e2e-")
-        shutil.copy2(e2e.program_path("thezorvel"), self.dir.name)
-        shutil.copytree(os.path.join(built, "sounds"), os.path.join(self.dir.name, "sounds"))
+        e2e.copy_program("thezorvel", self.dir.name)
         os.mkdir(os.path.join(self.dir.name, "music"))
         shutil.copy2(THEME, os.path.join(self.dir.name, "music", "theme.mp3"))
         lines = [" 2 "] + entry("Blaster", "/bin/true", "", 2) + entry(

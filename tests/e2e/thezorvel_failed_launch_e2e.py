@@ -8,7 +8,6 @@ window caption, read here as the window's title."""
 import os
 import shutil
 import tempfile
-import time
 import unittest
 
 import e2e
@@ -23,11 +22,9 @@ class TheZorvelFailedLaunchTest(unittest.TestCase):
     def setUp(self):
         if not shutil.which("openbox"):
             self.skipTest("needs openbox (scripts/setup.sh installs it)")
-        built = os.path.dirname(e2e.program_path("thezorvel"))
         self.dir = tempfile.TemporaryDirectory(prefix="thezorvel-failed-launch-e2e-")
         self.folder = self.dir.name
-        shutil.copy2(e2e.program_path("thezorvel"), self.folder)
-        shutil.copytree(os.path.join(built, "sounds"), os.path.join(self.folder, "sounds"))
+        e2e.copy_program("thezorvel", self.folder)
         runtime = os.path.join(self.folder, "runtime")
         os.mkdir(runtime, 0o700)
         self.env = {"XDG_RUNTIME_DIR": runtime}

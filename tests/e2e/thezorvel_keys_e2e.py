@@ -8,7 +8,6 @@ window's title). Each test runs from a copy of the program folder."""
 import os
 import shutil
 import tempfile
-import time
 import unittest
 
 import e2e
@@ -23,11 +22,9 @@ def entry(name, path, args, shelf):
 
 class TheZorvelKeysTest(unittest.TestCase):
     def setUp(self):
-        built = os.path.dirname(e2e.program_path("thezorvel"))
         self.dir = tempfile.TemporaryDirectory(prefix="thezorvel-keys-e2e-")
         self.folder = self.dir.name
-        shutil.copy2(e2e.program_path("thezorvel"), self.folder)
-        shutil.copytree(os.path.join(built, "sounds"), os.path.join(self.folder, "sounds"))
+        e2e.copy_program("thezorvel", self.folder)
         runtime = os.path.join(self.folder, "runtime")
         os.mkdir(runtime, 0o700)
         self.record = os.path.join(self.folder, "record.txt")

@@ -47,9 +47,7 @@ def main():
 
 
 def prepare(folder):
-    built = os.path.dirname(e2e.program_path(PROGRAM))
-    shutil.copy2(e2e.program_path(PROGRAM), folder)
-    shutil.copytree(os.path.join(built, "sounds"), os.path.join(folder, "sounds"))
+    e2e.copy_program(PROGRAM, folder)
     os.mkdir(os.path.join(folder, "runtime"), 0o700)
     lines = [" 1 "] + entry("Blaster", "/bin/true", 1)
     with open(os.path.join(folder, "shelf.ini"), "wb") as shelf:

@@ -7,7 +7,6 @@ no longer counts the program active once the focus left its window."""
 
 import ctypes
 import os
-import shutil
 import tempfile
 import unittest
 
@@ -34,11 +33,9 @@ def focus_to_pointer_root():
 
 class PointerRootTest(unittest.TestCase):
     def setUp(self):
-        built = os.path.dirname(e2e.program_path(PROGRAM))
         self.dir = tempfile.TemporaryDirectory(prefix="thezorvel-pointer-root-e2e-")
         self.folder = self.dir.name
-        shutil.copy2(e2e.program_path(PROGRAM), self.folder)
-        shutil.copytree(os.path.join(built, "sounds"), os.path.join(self.folder, "sounds"))
+        e2e.copy_program(PROGRAM, self.folder)
         runtime = os.path.join(self.folder, "runtime")
         os.mkdir(runtime, 0o700)
         self.env = {"XDG_RUNTIME_DIR": runtime}

@@ -48,9 +48,7 @@ def main():
 
 
 def prepare(folder):
-    built = os.path.dirname(e2e.program_path(PROGRAM))
-    shutil.copy2(e2e.program_path(PROGRAM), folder)
-    shutil.copytree(os.path.join(built, "sounds"), os.path.join(folder, "sounds"))
+    e2e.copy_program(PROGRAM, folder)
     os.mkdir(os.path.join(folder, "runtime"), 0o700)
     lines = [" 2 "] + entry(NAME, "/bin/true", 1) + entry("Cobra", "/bin/true", 2)
     write(folder, "shelf.ini", lines, "latin-1")  # as a file written elsewhere may be

@@ -53,9 +53,7 @@ def entry(name, shelf, mp3):
 
 
 def prepare(folder):
-    built = os.path.dirname(e2e.program_path(PROGRAM))
-    shutil.copy2(e2e.program_path(PROGRAM), folder)
-    shutil.copytree(os.path.join(built, "sounds"), os.path.join(folder, "sounds"))
+    e2e.copy_program(PROGRAM, folder)
     os.mkdir(os.path.join(folder, "music"))
     shutil.copy2(THEME, os.path.join(folder, "music", "theme.mp3"))
     os.mkdir(os.path.join(folder, "runtime"), 0o700)

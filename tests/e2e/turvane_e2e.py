@@ -7,7 +7,6 @@ or a link in its log's place holds up nothing. It runs from a copy of its progra
 settings it writes stay out of the build."""
 
 import os
-import shutil
 import subprocess
 import tempfile
 import unittest
@@ -29,10 +28,8 @@ MOST_CPU = 0.05
 
 class TurvaneTest(unittest.TestCase):
     def setUp(self):
-        built = os.path.dirname(e2e.program_path("turvane"))
         self.dir = tempfile.TemporaryDirectory(prefix="turvane-e2e-")
-        shutil.copy2(e2e.program_path("turvane"), self.dir.name)
-        shutil.copytree(os.path.join(built, "sounds"), os.path.join(self.dir.name, "sounds"))
+        e2e.copy_program("turvane", self.dir.name)
         # Its own lock folder: another Turvane running elsewhere is no previous instance.
         self.runtime = os.path.join(self.dir.name, "runtime")
         os.mkdir(self.runtime, 0o700)

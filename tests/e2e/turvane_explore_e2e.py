@@ -30,10 +30,8 @@ def pointer_at():
 
 class TurvaneMouseTest(unittest.TestCase):
     def setUp(self):
-        built = os.path.dirname(e2e.program_path("turvane"))
         self.dir = tempfile.TemporaryDirectory(prefix="turvane-mouse-e2e-")
-        shutil.copy2(e2e.program_path("turvane"), self.dir.name)
-        shutil.copytree(os.path.join(built, "sounds"), os.path.join(self.dir.name, "sounds"))
+        e2e.copy_program("turvane", self.dir.name)
         shutil.copy2(FIXTURE_MAP, os.path.join(self.dir.name, "map1.txt"))
         self.runtime = os.path.join(self.dir.name, "runtime")
         os.mkdir(self.runtime, 0o700)
