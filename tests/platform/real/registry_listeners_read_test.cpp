@@ -62,7 +62,12 @@ class ScriptedBus {
         const std::lock_guard<std::mutex> lock(mutex_);
         return heard_;
     }
-    std::atomic<bool> clientGone{false};
+    // Whether the client closed its end (or was hung up on), given the bus's
+    // thread a moment to notice.
+    bool clientGoneSoon() const {
+        for (int i = 0; i < 400 && !clientGone_; ++i) std::this_thread::sleep_for(milliseconds(5));
+        return clientGone_;
+    }
 
   private:
     void serve() {
@@ -112,7 +117,7 @@ class ScriptedBus {
             }
         }
         close(client);
-        clientGone = true;
+        clientGone_ = true;
     }
 
     std::string address_;
@@ -120,6 +125,7 @@ class ScriptedBus {
     int listener_ = -1;
     mutable std::mutex mutex_;
     std::string heard_;
+    std::atomic<bool> clientGone_{false};
     std::thread thread_;
 };
 
@@ -206,9 +212,11 @@ TEST(RegistryListenersRead, AuthenticatesByTheSocketOrAnonymouslyNeverByAKeyring
         EXPECT_EQ(heard.rfind(std::string(1, '\0') + "AUTH EXTERNAL ", 0), 0u) << c.what;
         EXPECT_EQ(heard.find("AUTH ANONYMOUS") != std::string::npos, c.triesAnonymous) << c.what;
         EXPECT_EQ(heard.find("DBUS_COOKIE_SHA1"), std::string::npos) << c.what;
-        if (c.outcome == Outcome::Answered)
+        if (c.outcome == Outcome::Answered) {
             EXPECT_EQ(read.answer.readers, std::vector<std::string>{":1.5"}) << c.what;
-        EXPECT_TRUE(bus.clientGone || c.outcome == Outcome::Answered) << c.what;
+        } else {
+            EXPECT_TRUE(bus.clientGoneSoon()) << c.what << ": the read's socket stayed open";
+        }
     }
 }
 
@@ -281,9 +289,7 @@ TEST(RegistryListenersRead, EndsWithoutAnAnswerAndClosesItsSocket) {
         EXPECT_LT(std::chrono::steady_clock::now() - begun, milliseconds(3000)) << c.what;
         EXPECT_EQ(read.answer.outcome, c.outcome) << c.what;
         EXPECT_TRUE(read.answer.readers.empty()) << c.what;
-        for (int i = 0; i < 200 && !bus.clientGone; ++i)
-            std::this_thread::sleep_for(milliseconds(5));
-        EXPECT_TRUE(bus.clientGone) << c.what << ": the read's socket stayed open";
+        EXPECT_TRUE(bus.clientGoneSoon()) << c.what << ": the read's socket stayed open";
     }
 }
 
