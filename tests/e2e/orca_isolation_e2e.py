@@ -114,7 +114,7 @@ def main():
                 a11y.check(alive(user.process), "the user's Orca ended with the test run")
                 heard = read_a_window(speechd)
                 a11y.check(any(WINDOW_TITLE in text for text in heard),
-                      f"the user's Orca did not read a new window; it said {heard}")
+                           f"the user's Orca did not read a new window; it said {heard}")
             finally:
                 user.__exit__()
     except a11y.Unavailable as reason:
@@ -176,7 +176,7 @@ def check_came_up(run, ready):
     # beside it, skipping or not, has met the user's.
     if ready is None:
         a11y.check(False, f"the test run's Orca did not come up beside the user's "
-              f"(exit {run.process.wait(timeout=60)}): {run.said}")
+                   f"(exit {run.process.wait(timeout=60)}): {run.said}")
 
 
 def read_a_window(speechd):
@@ -200,7 +200,7 @@ def check_nothing_left(session_folder, xvfb):
     left = [pid for pid in running() if mark in environment(pid)]
     a11y.check(not left, f"processes of the test run outlived it: {left}")
     a11y.check(not (is_running(xvfb) and command_name(xvfb) == "Xvfb"),
-          "the test run's Xvfb outlived it")
+               "the test run's Xvfb outlived it")
     a11y.check(not os.path.exists(session_folder), "the test run's session folders outlived it")
 
 

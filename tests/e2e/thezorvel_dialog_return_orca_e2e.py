@@ -76,12 +76,12 @@ def file_taken_from_the_list(run, listening, folder, number):
     listening.mark()
     run.key("Return")  # taken with the list open
     a11y.check(e2e.wait_for(lambda: dialog_gone(run)),
-          f"{where}: the dialog never closed: the focus is on {focused_window()}, "
-          f"heard {listening.texts()}")
+               f"{where}: the dialog never closed: the focus is on {focused_window()}, "
+               f"heard {listening.texts()}")
     a11y.check(listening.heard("Browse for program"),
-          f"{where}: the editor's button never read after the dialog: {listening.texts()}")
+               f"{where}: the editor's button never read after the dialog: {listening.texts()}")
     a11y.check(e2e.wait_for(lambda: frame_active(run)),
-          f"{where}: the program's frame is not active on the accessibility bus")
+               f"{where}: the program's frame is not active on the accessibility bus")
     # Focus moves and the window's own changes are read in the program again.
     press(run, listening, ["shift+Tab"], "Program path", where)
     press(run, listening, ["Escape"], "frame", where)

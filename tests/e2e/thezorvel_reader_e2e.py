@@ -91,7 +91,8 @@ def quick_keys_in_mode_3(folder):
         said = listening.settled()
         a11y.check(said is not None and len(said) >= 12, f"12 keys said {said}")
         left = speechd.texts_since_cancel(PROGRAM)
-        a11y.check(len(left) <= 2, f"after the last key {len(left)} texts could still be heard: {left}")
+        a11y.check(len(left) <= 2,
+                   f"after the last key {len(left)} texts could still be heard: {left}")
 
 
 def moments_under_orca(folder):
@@ -126,7 +127,7 @@ def moments_under_orca(folder):
         step(["BackSpace", "2", "Return"], "Place on shelf: 2")
         said = listening.settled()
         a11y.check(said is not None and not any("Canceled" in text for text in said),
-              f"a shelf taken read an old outcome: {said}")
+                   f"a shelf taken read an old outcome: {said}")
         heard_once(run, listening, NAME)
         step(["ctrl+space"], "Entry name")
         step(["Tab", "Tab"], "Browse for program")
@@ -257,8 +258,8 @@ class OtherWindow:
                                         stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
                                         start_new_session=True)
         a11y.check(e2e.wait_for(lambda: e2e.xdotool("search", "--onlyvisible", "--name",
-                                               "^Another window$")[1] != ""),
-              "the other window never showed")
+                                                    "^Another window$")[1] != ""),
+                   "the other window never showed")
         return self
 
     def __exit__(self, *exc):
@@ -276,23 +277,23 @@ def away_and_back(run, listening):
         listening.mark()
         run.key(*keys)
         a11y.check(e2e.wait_for(lambda: e2e.xdotool("getwindowfocus")[1] != run.window),
-              "Alt+Tab never left the program")
+                   "Alt+Tab never left the program")
         said = listening.settled()
         a11y.check(said is not None and not any(name in text for text in listening.texts(PROGRAM)),
-              f"leaving, the program said {listening.texts(PROGRAM)}")
+                   f"leaving, the program said {listening.texts(PROGRAM)}")
         read_there = [text for text in listening.texts("Orca")
                       if "Zorvel" in text or name in text]
         a11y.check(not read_there, f"in the other window, Orca read {read_there}")
         listening.mark()
         run.key("alt+Tab")
         a11y.check(e2e.wait_for(lambda: e2e.xdotool("getwindowfocus")[1] == run.window),
-              "Alt+Tab never came back")
+                   "Alt+Tab never came back")
         a11y.check(listening.heard(name), f"coming back, no {name!r}: {listening.texts()}")
         said = listening.settled()
         carrying = [text for text in said or [] if name in text]
         a11y.check(len(carrying) == 1, f"coming back, {name!r} heard {len(carrying)} times: "
-                                  f"the program said {listening.texts(PROGRAM)}, "
-                                  f"Orca {listening.texts('Orca')}")
+                                       f"the program said {listening.texts(PROGRAM)}, "
+                                       f"Orca {listening.texts('Orca')}")
 
 
 def press(run, listening, keys, words):

@@ -37,17 +37,17 @@ def run_program(folder, speechd):
     with e2e.ProgramRun(os.path.join(folder, PROGRAM), env=env) as run:
         run.wait_for_window()
         a11y.check(e2e.wait_for(lambda: any(t.startswith("Welcome") for t in texts())),
-              f"no greeting reached speech-dispatcher: {texts()}\n{run.output()}")
+                   f"no greeting reached speech-dispatcher: {texts()}\n{run.output()}")
         settled = quiet(texts)
         run.key("Down")
         a11y.check(e2e.wait_for(lambda: len(texts()) > len(settled)), "Down spoke nothing")
         after_down = quiet(texts)
         a11y.check(after_down[len(settled):] == ["How to play"],
-              f"one Down spoke {after_down[len(settled):]}")
+                   f"one Down spoke {after_down[len(settled):]}")
         run.key("Tab")
         a11y.check(e2e.wait_for(lambda: e2e.xdotool("getwindowname", run.window)[1] == TITLE),
-              f"Tab did not leave the mode; the caption is "
-              f"{e2e.xdotool('getwindowname', run.window)[1]!r}")
+                   f"Tab did not leave the mode; the caption is "
+                   f"{e2e.xdotool('getwindowname', run.window)[1]!r}")
         a11y.check(quiet(texts) == after_down, f"texts after Tab: {texts()[len(after_down):]}")
 
 

@@ -87,8 +87,8 @@ def box_said(run, listening, when):
         listening.mark()
         run.key(*keys)
         a11y.check(listening.heard(words, timeout=SAID_WITHIN_S),
-              f"{when}, {words!r} went to nobody: Velloq said {listening.texts(PROGRAM)}, "
-              f"Orca {listening.texts('Orca')}")
+                   f"{when}, {words!r} went to nobody: Velloq said {listening.texts(PROGRAM)}, "
+                   f"Orca {listening.texts('Orca')}")
         listening.settled(still_ms=500)
 
 

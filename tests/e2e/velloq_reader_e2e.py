@@ -45,10 +45,11 @@ def without_screen_reader(folder):
         listening = a11y.Listening(speechd, PROGRAM)
         with start(folder, speechd) as run:
             run.wait_for_window()
-            a11y.check(listening.heard("Welcome"), f"no greeting: {listening.texts()}\n{run.output()}")
+            a11y.check(listening.heard("Welcome"),
+                       f"no greeting: {listening.texts()}\n{run.output()}")
             run.key("Down", "Down", "Down", "Return")  # Save is passed over: no mission yet
             a11y.check(listening.heard(LOAD_QUESTION),
-                  f"the load box's question was not said: {listening.texts()}")
+                       f"the load box's question was not said: {listening.texts()}")
 
 
 def with_screen_reader(folder):
@@ -64,8 +65,9 @@ def with_screen_reader(folder):
         said = listening.settled()
         a11y.check(said is not None, "the greeting never ended")
         greetings = [text for text in said if "Welcome" in text]
-        a11y.check(len(greetings) == 1, f"the greeting was heard {len(greetings)} times: {PROGRAM} said "
-              f"{listening.texts(PROGRAM)}, Orca {listening.texts('Orca')}")
+        a11y.check(len(greetings) == 1,
+                   f"the greeting was heard {len(greetings)} times: {PROGRAM} said "
+                   f"{listening.texts(PROGRAM)}, Orca {listening.texts('Orca')}")
         step = lambda keys, words: press(run, listening, keys, words)
         step(["Down", "Down", "Return"], "Choose your mission")
         step(["Return"], "Mission 1")
