@@ -6,7 +6,10 @@
 #include <gio/gio.h>
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <functional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -181,6 +184,10 @@ TEST(RegistryReplyStream, AnswersOfAnotherKindAreNone) {
                          "org.freedesktop.DBus.Error.ServiceUnknown"),
                  G_DBUS_MESSAGE_BYTE_ORDER_LITTLE_ENDIAN),
          State::Unanswered},
+        {"an error carrying a list",
+         bytesOf(replyTo(kCall, listeners(kOrdinary), "org.example.Error.Failed"),
+                 G_DBUS_MESSAGE_BYTE_ORDER_LITTLE_ENDIAN),
+         State::Unanswered},
         {"another signature",
          bytesOf(replyTo(kCall, g_variant_new("(as)", nullptr)),
                  G_DBUS_MESSAGE_BYTE_ORDER_LITTLE_ENDIAN),
@@ -202,11 +209,52 @@ void put32At(std::string& bytes, std::size_t at, std::uint32_t value) {
     for (int i = 0; i < 4; ++i) bytes[at + i] = static_cast<char>(value >> (8 * i) & 0xff);
 }
 
+std::uint32_t get32At(const std::string& bytes, std::size_t at) {
+    std::uint32_t value = 0;
+    for (int i = 3; i >= 0; --i) value = value << 8 | static_cast<unsigned char>(bytes[at + i]);
+    return value;
+}
+
+// A little-endian message's body grown by `extra` zero bytes at its end, and
+// its list (the body's first value) by `inList` of them.
+std::string grown(std::string bytes, std::uint32_t extra, std::uint32_t inList) {
+    const std::size_t body = bytes.size() - get32At(bytes, 4);
+    put32At(bytes, 4, get32At(bytes, 4) + extra);
+    put32At(bytes, body, get32At(bytes, body) + inList);
+    return bytes.append(extra, '\0');
+}
+
+// The reply to our call around `body`, with a header made by hand: its last
+// field ends at byte 35, short of the padding to 40, which GDBus's own order
+// of the fields does not promise.
+std::string withHandMadeHeader(const std::string& body) {
+    std::string bytes{'l', 2, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+    put32At(bytes, 4, static_cast<std::uint32_t>(body.size()));
+    put32At(bytes, 8, 7);
+    put32At(bytes, 12, 19);
+    bytes += {5, 1, 'u', 0, 0, 0, 0, 0};  // the reply serial
+    put32At(bytes, 20, kCall);
+    bytes += {8, 1, 'g', 0, 5};  // the signature
+    bytes += std::string_view("a(ss)\0", 6);
+    return bytes + std::string(5, '\0') + body;
+}
+
+// A reply to our call whose header is longer than any the registry sends.
+std::string replyWithLongHeader() {
+    GDBusMessage* reply = replyTo(kCall, listeners(kOrdinary));
+    g_dbus_message_set_header(reply, static_cast<GDBusMessageHeaderField>(100),
+                              g_variant_new_take_string(g_strnfill(100000, 'x')));
+    return bytesOf(reply, G_DBUS_MESSAGE_BYTE_ORDER_LITTLE_ENDIAN);
+}
+
 // Bytes that break the protocol's rules or its limits end the read.
 TEST(RegistryReplyStream, BrokenBytesEndTheRead) {
     const std::string good = answer(kOrdinary);
-    const std::size_t body = good.size() - static_cast<std::size_t>(good[4] & 0xff) -
-                             (static_cast<std::size_t>(good[5] & 0xff) << 8);
+    const std::size_t body = good.size() - get32At(good, 4);
+    const std::string handMade = withHandMadeHeader(good.substr(body));
+    ASSERT_EQ(readInChunks(handMade).state, State::Answered);
+    const std::size_t destination = good.find(std::string_view(":1.42\0", 6));
+    ASSERT_LT(destination, body);
     struct Case {
         const char* what;
         std::function<void(std::string&)> breakIt;
@@ -225,6 +273,25 @@ TEST(RegistryReplyStream, BrokenBytesEndTheRead) {
         {"string beyond the list", [&](std::string& b) { put32At(b, body + 8, 1000); }},
         {"string not ended", [&](std::string& b) { b[body + 8 + 4 + 4] = 'x'; }},
         {"field's type broken", [](std::string& b) { b[16 + 2] = '('; }},
+        {"fields past their length",
+         [&](std::string& b) {
+             b = handMade;
+             put32At(b, 12, 18);
+         }},
+        {"header padding not zero",
+         [&](std::string& b) {
+             b = handMade;
+             b[35] = 1;
+         }},
+        {"header string not ended", [&](std::string& b) { b[destination + 5] = 'x'; }},
+        {"reply header over its limit", [](std::string& b) { b = replyWithLongHeader(); }},
+        {"body on after the list", [](std::string& b) { b = grown(b, 8, 0); }},
+        // One entry, which ends 5 bytes short of where a next one would be
+        // aligned: a list a byte longer has no room for that padding.
+        {"entry padding past the list",
+         [](std::string& b) {
+             b = grown(answer({{":1.7", "ab"}}), 1, 1);
+         }},
     };
     for (const Case& c : cases) {
         std::string bytes = good;
