@@ -1,10 +1,12 @@
 // The memory a presence watch takes for the AT-SPI registry's answer when a
-// client of the accessibility bus has registered a million listeners: a few
-// times the answer's own size at most while it is read, and given back
-// after it. Read from the process's own counts (its peak and its resident
-// size), which no machine's speed changes; an executable of its own, so that
-// its peak is this read's. The stand-in desktop runs in a child process, so
-// that its own copy of the answer is not counted.
+// client of the accessibility bus has registered a million listeners: less
+// than the answer's own size while it is read (read as it comes, it needs
+// next to none; held whole, or parsed by a D-Bus library, it takes that size
+// and more), and given back after it. Read from the process's own counts
+// (its peak and its resident size), which no machine's speed changes; an
+// executable of its own, so that its peak is this read's. The stand-in
+// desktop runs in a child process, so that its own copy of the answer is
+// not counted.
 #include <gio/gio.h>
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -125,7 +127,7 @@ void serve(GDBusConnection* connection, const char* name, const char* object, co
     _exit(0);
 }
 
-TEST(RegistryAnswerMemory, AMillionListenersCostAFewTimesTheAnswerAndGoBack) {
+TEST(RegistryAnswerMemory, AMillionListenersCostLessThanTheAnswerAndGoBack) {
     if (kUnderAddressSanitizer)
         GTEST_SKIP() << "the resident size under AddressSanitizer counts its shadow and quarantine";
     if (!std::filesystem::exists(kDaemon)) GTEST_SKIP() << "needs dbus-daemon";
@@ -166,7 +168,9 @@ TEST(RegistryAnswerMemory, AMillionListenersCostAFewTimesTheAnswerAndGoBack) {
 
     std::printf("answer %zu MB (serialized); resident before %zu MB, peak %zu MB, after %zu MB\n",
                 static_cast<std::size_t>(answerSize >> 20), before >> 20, peak >> 20, after >> 20);
-    EXPECT_LT(peak - before, 3 * answerSize) << "the answer swelled the program";
+    // Measured: about a tenth of it. Parsing with GDBus takes nine times it,
+    // with libdbus three.
+    EXPECT_LT(peak - before, answerSize) << "the answer swelled the program";
     EXPECT_LT(after - std::min(after, before), answerSize / 4) << "the memory was kept";
 }
 
