@@ -209,28 +209,54 @@ TEST_F(Keys, JawsLostBetweenTextsSaysTheNoticeThenTheTextsItNeverSpoke) {
 }
 
 // A text that finds the reader lost before the reader's news of it arrives
-// falls back; the news then adds only what was never spoken. One loss is
-// one line in debuglog.txt.
-TEST_F(Keys, ALossFoundByATextBeforeItsNewsIsLoggedOnce) {
+// falls back and is said right after the notice, whether the program or the
+// preview's fade-in says it. The news may come after the text, or while the
+// notice is being said (the voice dispatches events). The older texts the
+// news brings are not said after the newer one: it replaces them, as a key's
+// text cuts the speech before it short. One loss is one line in debuglog.txt.
+TEST_F(Keys, ALossFoundByATextBeforeItsNewsIsLoggedOnceAndTheTextIsHeardLast) {
+    struct Case {
+        const char* name;
+        bool newsDuringNotice;
+        bool byPreview;  // the name the fade-in says, else a text of the program's
+    };
     launcher.loadjaws();
-    launcher.speech.state().speechmode = kModeJaws;
-    launcher.sayit("Racer");
-    screenReader.setReady(false);  // the news is on its way
-    events();
-    launcher.sayit("Cobra");
-    screenReader.become(ReaderState::Trying);
-    screenReader.become(ReaderState::Unavailable, "gone", {"Racer"});
-    const std::string now = std::to_string(loop.now);
-    EXPECT_EQ(events("speak"),
-              (std::vector<std::string>{said("Jaws does not seem to be responding, Sapi on."),
-                                        now + " voice speak \"Cobra\" async",
-                                        now + " voice speak \"Racer\" async"}));
-    const std::string log = folder.read("debuglog.txt");
-    std::size_t lines = 0;
-    for (std::size_t at = log.find("does not answer"); at != std::string::npos;
-         at = log.find("does not answer", at + 1))
-        ++lines;
-    EXPECT_EQ(lines, 1u) << log;
+    for (const Case& c :
+         {Case{"news after the text", false, false}, Case{"news during the notice", true, false},
+          Case{"the preview's name", false, true}}) {
+        SCOPED_TRACE(c.name);
+        screenReader.become(ReaderState::Ready);
+        launcher.speech.state().speechmode = kModeJaws;
+        launcher.sayit("Racer");
+        screenReader.setReady(false);  // lost, and the news is on its way
+        const auto news = [this] {
+            screenReader.become(ReaderState::Trying);
+            screenReader.become(ReaderState::Unavailable, "gone", {"Racer"});
+        };
+        if (c.newsDuringNotice) loop.events.emplace(loop.now, news);
+        events();
+        const std::size_t loggedBefore = folder.read("debuglog.txt").size();
+        if (c.byPreview) {
+            press(kDigit0);  // shelf 10: E
+            ticks(40);
+        } else {
+            launcher.sayit("E");
+        }
+        if (!c.newsDuringNotice) news();
+        std::vector<std::string> spoken = events("speak");
+        for (std::string& line : spoken) line.erase(0, line.find(' ') + 1);  // the time
+        EXPECT_EQ(spoken, (std::vector<std::string>{
+                              "voice speak \"Jaws does not seem to be responding, Sapi on.\" "
+                              "async purge",
+                              "voice speak \"E\" async"}));
+        const std::string log = folder.read("debuglog.txt").substr(loggedBefore);
+        std::size_t lines = 0;
+        for (std::size_t at = log.find("does not answer"); at != std::string::npos;
+             at = log.find("does not answer", at + 1))
+            ++lines;
+        EXPECT_EQ(lines, 1u) << log;
+        select(1);
+    }
 }
 
 TEST_F(Keys, AReaderLostOutsideMode3ChangesNoMode) {

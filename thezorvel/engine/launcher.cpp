@@ -64,6 +64,12 @@ void Launcher::removeLeftoverTemporaries() {
 
 void Launcher::loadjaws() {
     speech.loadjaws();
+    speech.onJawsFoundLost([this] {
+        // Marked before the notice: the voice dispatches events as it
+        // speaks, and the reader's news of this loss may be among them.
+        fellBackBeforeNews_ = true;
+        fallBack(platform_.screenReader.lastError());
+    });
     platform_.screenReader.onStateChange([this](platform::ReaderState state,
                                                 const std::string& reason,
                                                 const std::vector<std::string>& unsaid) {
@@ -77,19 +83,21 @@ void Launcher::jawsChosen() {
 }
 
 // The texts the reader never spoke follow the notice, each whole, when this
-// loss took mode 3 away; in the other modes the title shows them.
+// loss took mode 3 away; in the other modes the title shows them. When a
+// text found the loss first, it was said after the notice in their place:
+// it is newer than all of them, and replaces them as a key's text cuts the
+// speech before it short, so that the last text heard is the latest.
 void Launcher::screenReaderChanged(platform::ReaderState state, const std::string& reason,
                                    const std::vector<std::string>& unsaid) {
     SpeechState& speaking = speech.state();
     speaking.jawsready = state == platform::ReaderState::Ready ? 1 : 0;
     const bool toldAlready = std::exchange(fellBackBeforeNews_, false);
     if (state != platform::ReaderState::Unavailable) return;
-    if (speaking.speechmode == kModeJaws) {
-        fallBack(reason);
-    } else if (!toldAlready) {
-        log.add("The screen reader does not answer: " + reason);
+    if (speaking.speechmode != kModeJaws) {
+        if (!toldAlready) log.add("The screen reader does not answer: " + reason);
         return;
     }
+    fallBack(reason);
     for (const std::string& text : unsaid) {
         speech.followNext();
         sayit(text);
@@ -103,14 +111,6 @@ void Launcher::fallBack(const std::string& reason) {
 }
 
 void Launcher::sayit(const std::string& text) {
-    // The reader's news of a loss may still be on its way, or was given
-    // before the player chose the screen reader again: the text finds out.
-    if (speech.state().speechmode == kModeJaws && !speech.jawsMayAnswer()) {
-        fallBack(platform_.screenReader.lastError());
-        fellBackBeforeNews_ = true;
-        // The text waits for the notice, which says why its voice changed.
-        speech.followNext();
-    }
     speech.sayit(text);
 }
 

@@ -45,7 +45,8 @@ class Launcher {
     // Finds the screen reader of speech mode 3 (loadjaws) and follows it:
     // should it be found not to answer while mode 3 is chosen, whenever
     // that becomes known, the built-in voice takes over (jawsNotResponding)
-    // and that is kept; the texts it never spoke follow the notice.
+    // and that is kept; the texts it never spoke follow the notice, unless
+    // a newer text found the loss first and was said in their place.
     void loadjaws();
     // The player chose mode 3: a reader lost before is looked for again at
     // once and given its chance; should it still fail, that is told.
@@ -84,7 +85,8 @@ class Launcher {
     bool progressKept_ = false;
     std::string startNotice_;  // what loadprogress leaves loadshelf to say
     // A text found the reader lost and fell back before the reader's news
-    // of that loss came: the news is then neither logged nor told again.
+    // of that loss came: the news is then neither logged nor told again,
+    // and the older texts it brings are not said after that newer one.
     bool fellBackBeforeNews_ = false;
     // shelf.ini as this run last read or wrote it: a hand edit made since is
     // kept aside before the next save replaces it.

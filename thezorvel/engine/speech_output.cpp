@@ -86,6 +86,11 @@ void SpeechOutput::attempt(const std::function<void()>& step) {
 }
 
 void SpeechOutput::sayit(const std::string& text) {
+    if (state_.speechmode == kModeJaws && jawsFoundLost_ && !jawsMayAnswer()) {
+        jawsFoundLost_();
+        // The text waits for the notice, which says why its voice changed.
+        followDue_ = true;
+    }
     const bool firstOfKey = std::exchange(keyTextDue_, false);
     const bool follows = std::exchange(followDue_, false);
     attempt([&] { s_.canvas.showLines(sayitLines(text, s_.canvas.drawingWidth())); });

@@ -14,6 +14,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/api/reader_presence.h"
@@ -122,6 +123,12 @@ class SpeechOutput {
     void keyPressed() { keyTextDue_ = true; }
     // Applies a rate to the voice when there is one (throws VoiceError out of range).
     void applyRate(int rate);
+    // A text of mode 3 that finds the screen reader known not to answer
+    // (its news of that may still be on its way) calls `fallBack` first,
+    // which leaves mode 3 saying why; the text then follows that notice in
+    // the new mode. Without one, such a text is an error of sayit's. Every
+    // text finds out, the preview's names among them.
+    void onJawsFoundLost(std::function<void()> fallBack) { jawsFoundLost_ = std::move(fallBack); }
 
     SpeechSettings settings() const;
     void takeSettings(const SpeechSettings& settings);
@@ -138,6 +145,7 @@ class SpeechOutput {
 
     Services s_;
     SpeechState state_;
+    std::function<void()> jawsFoundLost_;
     bool focusReturning_ = false;
     bool keyTextDue_ = false;
     bool followDue_ = false;
