@@ -9,6 +9,7 @@
 #include <speech-dispatcher/libspeechd.h>
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -17,6 +18,7 @@
 
 #include "platform/real/speechd_screen_reader.h"
 #include "tests/speech/daemon_at.h"
+#include "tests/speech/file_openings.h"
 #include "tests/speech/private_speechd.h"
 #include "tests/speech/reader_news.h"
 #include "tests/speech/waiting.h"
@@ -297,8 +299,16 @@ INSTANTIATE_TEST_SUITE_P(
 // A daemon coming up holds the pid file's lock before it listens: while a
 // process holds it, the launcher is refused ("already running"), and the
 // daemon is waited for. The lock is held here by a process of the test's own.
+// The reader's start time-out is far off, so that only the lock decides, and
+// a daemon slow to come up on a loaded machine is still waited for.
 class LockedPidFileTest : public DaemonStartTest {
   protected:
+    static constexpr SpeechdTimes kLockedTimes{.callMs = kTimes.callMs,
+                                               .startMs = 4 * kArrivalMs,
+                                               .retryMs = kTimes.retryMs,
+                                               .startPauseMs = kTimes.startPauseMs,
+                                               .steadyMs = kTimes.steadyMs};
+
     void SetUp() override {
         DaemonStartTest::SetUp();
         const std::string pidFile = runtime().file("speech-dispatcher/pid/speech-dispatcher.pid");
@@ -312,30 +322,34 @@ class LockedPidFileTest : public DaemonStartTest {
                                      "time.sleep(600)\n",
                                      pidFile});
         ASSERT_EQ(holder_->readLine(kArrivalMs), "held");
+        ASSERT_GE(lookedAt_.watch(pidFile), 0);
     }
     void TearDown() override {
         holder_.reset();
         DaemonStartTest::TearDown();
     }
 
-    // Says a text, and sees the launcher refused while the reader still
-    // waits for the daemon.
+    // Says a text, and sees the reader look at the lock once the launcher
+    // it started is collected, refused: it waits for the daemon still.
     void sayWhileALockedStartIsRefused(Reader& r) {
         r.reader.say("caption", "Welcome", true);
+        // Collected (not a zombie any more): the reader has its refusal.
         ASSERT_TRUE(within(kArrivalMs, [this] {
             const pid_t launcher = launcherPid();
-            return launcher > 1 && gone(launcher);
+            return launcher > 1 && kill(launcher, 0) != 0 && errno == ESRCH;
         }));
-        std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+        lookedAt_.forget();  // the launcher's own look among them
+        ASSERT_TRUE(lookedAt_.openedWithin(kArrivalMs)) << r.news.lastReason();
         EXPECT_EQ(r.news.all().size(), 0u) << r.news.lastReason();
         EXPECT_EQ(r.reader.state(), ReaderState::Trying);
     }
 
     std::unique_ptr<ChildProcess> holder_;
+    FileOpenings lookedAt_;
 };
 
 TEST_F(LockedPidFileTest, TheDaemonIsWaitedForPastTheRefusal) {
-    Reader r("velloq");
+    Reader r("velloq", kLockedTimes);
     sayWhileALockedStartIsRefused(r);
     // Listening at the default socket, with a pid file of its own.
     PrivateSpeechd daemon(defaultSocket());
@@ -344,13 +358,12 @@ TEST_F(LockedPidFileTest, TheDaemonIsWaitedForPastTheRefusal) {
     EXPECT_EQ(launches(), 1);
 }
 
+// Told long before the start time-out: the lock's release decides.
 TEST_F(LockedPidFileTest, TheRefusalIsFinalOnceTheLockIsLetGo) {
-    Reader r("velloq");
+    Reader r("velloq", kLockedTimes);
     sayWhileALockedStartIsRefused(r);
     holder_->stop();
-    const auto released = Clock::now();
     ASSERT_TRUE(r.news.waitFor(1, kArrivalMs));
-    EXPECT_LT(msSince(released), kTimes.startMs / 4);
     EXPECT_EQ(r.news.all()[0].first, ReaderState::Unavailable);
     EXPECT_NE(r.news.lastReason().find("already running"), std::string::npos)
         << r.news.lastReason();
