@@ -3,13 +3,13 @@
 #include <gio/gio.h>
 
 #include <atomic>
-#include <condition_variable>
-#include <mutex>
+#include <future>
 #include <utility>
 
 #include "platform/real/dbus_address.h"
+#include "platform/real/focus_listeners.h"
 #include "platform/real/followed_readers.h"
-#include "platform/real/merged_read.h"
+#include "platform/real/paced_read.h"
 #include "platform/real/reader_grace.h"
 #include "platform/real/registry_listeners_read.h"
 
@@ -69,7 +69,7 @@ GDBusAuthObserver* socketAuthentication() {
 // thread of GLib's) is waited for, within the same bound.
 struct AtspiReaderPresence::Watch {
     // The accessibility bus, as far as it has come.
-    enum class Link { Absent, AskingAddress, Joining, Joined };
+    enum class Link { Absent, Joining, Joined };
 
     Watch(std::string sessionBus, std::string accessibilityBus, std::chrono::milliseconds grace,
           std::chrono::milliseconds callBound)
@@ -80,8 +80,10 @@ struct AtspiReaderPresence::Watch {
           loop(g_main_loop_new(context, FALSE)),
           stopping(g_cancellable_new()),
           authentication(socketAuthentication()),
+          switchRead(context, milliseconds(0), [this] { return sendSwitchRead(); }),
+          listenersRead(context, kPresenceReadFloor, [this] { return sendListenersRead(); }),
           readers([this](const std::string& name) { return followReader(name); }),
-          newcomers(context, grace) {}
+          newcomers(grace) {}
     ~Watch() {
         g_object_unref(authentication);
         g_object_unref(stopping);
@@ -97,17 +99,16 @@ struct AtspiReaderPresence::Watch {
     // The session bus, the accessibility service and its switch.
     void sessionConnected(GDBusConnection* connection);
     void serviceWent();
-    void readSwitch();
-    void switchAnswered(GVariant* reply);
-    void switchHeard(bool on);
+    bool sendSwitchRead();
+    void switchAnswered(GVariant* reply, bool had);
     // The accessibility bus and its registry.
     void join();
-    void addressAnswered(GVariant* reply);
+    void addressAnswered(GVariant* reply, bool had);
     void joinAt(const char* address);
     void linked(GDBusConnection* connection);
-    void readListeners();
+    void registryCame(bool there);
+    bool sendListenersRead();
     void listenersAnswered(const RegistryListeners& answer);
-    void heardListeners(const RegistryListeners& answer);
     guint followReader(const std::string& name);
     void readerWent(const char* name);
     void dropLink();
@@ -143,7 +144,7 @@ struct AtspiReaderPresence::Watch {
     gulong sessionClosed = 0;
     guint serviceWatch = 0;
     guint switchSubscription = 0;
-    MergedRead switchRead;
+    PacedRead switchRead;
 
     // Joined once the switch is first on, and kept while the service is there.
     Link link = Link::Absent;
@@ -153,33 +154,37 @@ struct AtspiReaderPresence::Watch {
     gulong busClosed = 0;
     guint registryWatch = 0;
     guint registrySubscription = 0;
-    MergedRead listenersRead;
+    bool registryThere = false;
+    PacedRead listenersRead;
     FollowedReaders readers;
     ReaderGrace newcomers;
-    bool answered = false;  // the first answer is in
+    bool listingKnown = false;  // an answer, or the registry's absence, told who listens
+    bool answered = false;      // the first answer is in: the start waits no longer
+    std::promise<void> settled;  // kept once it is
 
     // Read by the program's thread.
     std::atomic<bool> switchOn{false};
-    std::mutex settledMutex;
-    std::condition_variable settledChanged;
-    bool settled = false;
+    const std::future<void> firstAnswer = settled.get_future();
 };
 
 namespace {
 
 using Watch = AtspiReaderPresence::Watch;
 
-// A call's answer (nullptr for an error or a time-out), handed on unless the
-// call was cancelled: by a stop, or by its link dropping.
-template <void (Watch::*handle)(GVariant*)>
+// A call's answer (nullptr for an error), and whether it was had at all: one
+// that came too late tells nothing. A call cancelled (by a stop, or by its
+// link dropping) goes nowhere.
+template <void (Watch::*handle)(GVariant*, bool)>
 void onAnswer(GObject* source, GAsyncResult* result, gpointer data) {
     auto* watch = static_cast<Watch*>(data);
     --watch->owed;
     GError* error = nullptr;
     GVariant* reply = g_dbus_connection_call_finish(G_DBUS_CONNECTION(source), result, &error);
     const bool cancelled = error && g_error_matches(error, G_IO_ERROR, G_IO_ERROR_CANCELLED);
+    const bool late = error && (g_error_matches(error, G_IO_ERROR, G_IO_ERROR_TIMED_OUT) ||
+                                g_error_matches(error, G_DBUS_ERROR, G_DBUS_ERROR_NO_REPLY));
     if (error) g_error_free(error);
-    if (!cancelled) (watch->*handle)(reply);
+    if (!cancelled) (watch->*handle)(reply, !late);
     if (reply) g_variant_unref(reply);
 }
 
@@ -203,27 +208,15 @@ void onReleased(gpointer data) {
     --static_cast<Watch*>(data)->owed;
 }
 
-// PropertiesChanged (s a{sv} as): the new value, or only word that it changed.
+// PropertiesChanged (s a{sv} as) of the switch's interface: read again, at
+// the pace of its answers, whether it carries the new value or not.
 void onPropertiesChanged(GDBusConnection*, const gchar*, const gchar*, const gchar*, const gchar*,
-                         GVariant* parameters, gpointer data) {
-    if (!g_variant_is_of_type(parameters, G_VARIANT_TYPE("(sa{sv}as)"))) return;
-    auto* watch = static_cast<Watch*>(data);
-    GVariant* changed = nullptr;
-    const gchar** invalidated = nullptr;
-    g_variant_get(parameters, "(&s@a{sv}^a&s)", nullptr, &changed, &invalidated);
-    gboolean value = FALSE;
-    if (g_variant_lookup(changed, kSwitch, "b", &value)) {
-        watch->switchRead.superseded();
-        watch->switchHeard(value);
-    } else if (invalidated && g_strv_contains(invalidated, kSwitch)) {
-        watch->readSwitch();
-    }
-    g_variant_unref(changed);
-    g_free(invalidated);
+                         GVariant*, gpointer data) {
+    static_cast<Watch*>(data)->switchRead.wanted();
 }
 
 void onServiceCame(GDBusConnection*, const gchar*, const gchar*, gpointer data) {
-    static_cast<Watch*>(data)->readSwitch();
+    static_cast<Watch*>(data)->switchRead.wanted();
 }
 
 void onServiceWent(GDBusConnection*, const gchar*, gpointer data) {
@@ -234,23 +227,39 @@ void onSessionClosed(GDBusConnection*, gboolean, GError*, gpointer data) {
     static_cast<Watch*>(data)->serviceWent();
 }
 
-// Any word from the registry: its listeners are read again.
-void onRegistryNews(GDBusConnection*, const gchar*, const gchar*, const gchar*, const gchar*,
-                    GVariant*, gpointer data) {
-    static_cast<Watch*>(data)->readListeners();
+// EventListenerRegistered (s s as) and EventListenerDeregistered (s s): a
+// client and an event. Only a focus listener coming or going, or a followed
+// reader leaving, can change the verdict. The registry announces every client
+// that leaves the bus as deregistering "" (all it had), each read's own
+// connection among them: that is news only of a client followed.
+void onRegistryNews(GDBusConnection*, const gchar*, const gchar*, const gchar*, const gchar* member,
+                    GVariant* parameters, gpointer data) {
+    if (!g_variant_is_of_type(parameters, G_VARIANT_TYPE("(ssas)")) &&
+        !g_variant_is_of_type(parameters, G_VARIANT_TYPE("(ss)")))
+        return;
+    auto* watch = static_cast<Watch*>(data);
+    const gchar* client = nullptr;
+    const gchar* event = nullptr;
+    g_variant_get_child(parameters, 0, "&s", &client);
+    g_variant_get_child(parameters, 1, "&s", &event);
+    if (g_strcmp0(member, "EventListenerDeregistered") == 0 && event[0] == '\0') {
+        watch->readerWent(client);
+    } else if (hearsFocusMoves(event)) {
+        watch->listenersRead.wanted();
+    }
 }
 
 void onRegistryCame(GDBusConnection*, const gchar*, const gchar*, gpointer data) {
-    static_cast<Watch*>(data)->readListeners();
+    static_cast<Watch*>(data)->registryCame(true);
 }
 
-// No registry: nobody is registered.
 void onRegistryWent(GDBusConnection*, const gchar*, gpointer data) {
-    auto* watch = static_cast<Watch*>(data);
-    watch->listenersRead.superseded();
-    watch->readers.listed({}, false);
-    watch->hear(false);
-    watch->settle();
+    static_cast<Watch*>(data)->registryCame(false);
+}
+
+gboolean onJoinAgain(gpointer data) {
+    static_cast<Watch*>(data)->join();
+    return G_SOURCE_REMOVE;
 }
 
 void onReaderWent(GDBusConnection*, const gchar* name, gpointer data) {
@@ -324,35 +333,28 @@ void Watch::sessionConnected(GDBusConnection* connection) {
 }
 
 void Watch::serviceWent() {
-    switchRead.superseded();
+    switchRead.reset();
     switchOn.store(false);
     dropLink();
     settle();
 }
 
-void Watch::readSwitch() {
-    if (!session || !switchRead.wanted()) return;
+bool Watch::sendSwitchRead() {
+    if (!session) return false;
     ask(session, kBusService, kBusObject, kProperties, "Get",
         g_variant_new("(ss)", kStatus, kSwitch), "(v)", stopping, onAnswer<&Watch::switchAnswered>);
+    return true;
 }
 
-void Watch::switchAnswered(GVariant* reply) {
-    const MergedRead::Answer answer = switchRead.answered();
-    if (answer.use) {
-        bool on = false;
-        if (reply) {
-            GVariant* value = nullptr;
-            g_variant_get(reply, "(v)", &value);
-            on =
-                g_variant_is_of_type(value, G_VARIANT_TYPE_BOOLEAN) && g_variant_get_boolean(value);
-            g_variant_unref(value);
-        }
-        switchHeard(on);
-    }
-    if (answer.again) readSwitch();
-}
-
-void Watch::switchHeard(bool on) {
+// One not had leaves the switch as last heard.
+void Watch::switchAnswered(GVariant* reply, bool had) {
+    switchRead.answered(had, kPresenceRetryPause);
+    if (!had) return;
+    GVariant* value = nullptr;
+    if (reply) g_variant_get(reply, "(v)", &value);
+    const bool on = value && g_variant_is_of_type(value, G_VARIANT_TYPE_BOOLEAN) &&
+                    g_variant_get_boolean(value);
+    if (value) g_variant_unref(value);
     switchOn.store(on);
     if (on) {
         join();
@@ -368,15 +370,22 @@ void Watch::join() {
         joinAt(givenAddress.c_str());
         return;
     }
-    link = Link::AskingAddress;
+    link = Link::Joining;
     ask(session, kBusService, kBusObject, kBusService, "GetAddress", nullptr, "(s)", linkCalls,
         onAnswer<&Watch::addressAnswered>);
 }
 
-void Watch::addressAnswered(GVariant* reply) {
+// One not had is asked again after a pause.
+void Watch::addressAnswered(GVariant* reply, bool had) {
     const gchar* address = nullptr;
     if (reply) g_variant_get(reply, "(&s)", &address);
-    joinAt(address);
+    if (had) return joinAt(address);
+    dropLink();
+    settle();
+    GSource* pause = g_timeout_source_new(static_cast<guint>(kPresenceRetryPause.count()));
+    g_source_set_callback(pause, onJoinAgain, this, nullptr);
+    g_source_attach(pause, context);
+    g_source_unref(pause);
 }
 
 void Watch::joinAt(const char* address) {
@@ -407,28 +416,40 @@ void Watch::linked(GDBusConnection* connection) {
     registryWatch = watchName(bus, kRegistry, onRegistryCame, onRegistryWent);
 }
 
+// No registry: nobody is registered, and nothing is read until one comes.
+void Watch::registryCame(bool there) {
+    registryThere = there;
+    if (there) return listenersRead.wanted();
+    readers.listed({}, false);
+    hear(false);
+    listingKnown = true;
+    settle();
+}
+
 // Over a connection of its own, read as it comes: GDBus would parse the
 // answer, as large as any client makes it, into a tree many times its size.
-void Watch::readListeners() {
-    if (link != Link::Joined || !listenersRead.wanted()) return;
+bool Watch::sendListenersRead() {
+    if (link != Link::Joined || !registryThere) return false;
     ++owed;
-    readRegistryListeners({busAddress, readers.gone(), kFollowedReaders, callBound}, linkCalls,
+    readRegistryListeners({busAddress, kFollowedReaders, callBound}, linkCalls,
                           [this](const RegistryListeners& answer) {
                               --owed;
                               if (answer.outcome != RegistryListeners::Outcome::Cancelled)
                                   listenersAnswered(answer);
                           });
+    return true;
 }
 
+// An answer not had tells nothing: the readers followed stay (their own ends
+// are still heard), and the registry is asked again after a pause. One from
+// a registry that has gone since is no longer news.
 void Watch::listenersAnswered(const RegistryListeners& answer) {
-    const MergedRead::Answer merged = listenersRead.answered();
-    if (merged.use) heardListeners(answer);
-    if (merged.again) readListeners();
-}
-
-// Unanswered is as none listed.
-void Watch::heardListeners(const RegistryListeners& answer) {
-    hear(readers.listed(answer.readers, answer.othersListen));
+    const bool had = answer.outcome == RegistryListeners::Outcome::Answered;
+    listenersRead.answered(had, kPresenceRetryPause);
+    if (had && registryThere) {
+        hear(readers.listed(answer.readers, answer.othersListen));
+        listingKnown = true;
+    }
     settle();
 }
 
@@ -437,22 +458,27 @@ guint Watch::followReader(const std::string& name) {
 }
 
 // A listening client left the bus: when it was the last one, none reads from
-// now, before the registry has even noticed.
+// now, before the registry has even noticed. When others listen that are not
+// followed yet, the registry is asked who they are.
 void Watch::readerWent(const char* name) {
     if (!readers.went(name)) return;
-    if (!readers.anyLeft()) hear(false);
-    readListeners();
+    if (!readers.anyLeft()) {
+        hear(false);
+    } else if (!readers.followsAny()) {
+        listenersRead.wanted();
+    }
 }
 
 void Watch::dropLink() {
     hear(false);
-    readers.forget();
+    readers.listed({}, false);
     if (linkCalls) {
         g_cancellable_cancel(linkCalls);
         g_object_unref(linkCalls);
         linkCalls = nullptr;
     }
     if (registryWatch) g_bus_unwatch_name(std::exchange(registryWatch, 0));
+    registryThere = false;
     if (bus) {
         g_dbus_connection_signal_unsubscribe(bus, std::exchange(registrySubscription, 0));
         g_signal_handler_disconnect(bus, busClosed);
@@ -462,17 +488,14 @@ void Watch::dropLink() {
     link = Link::Absent;
 }
 
+// Readers listed before anything was known of the registry were there before
+// the program: they count at once.
 void Watch::hear(bool listed) {
-    newcomers.heard(listed, !answered);
+    newcomers.heard(listed, !listingKnown);
 }
 
 void Watch::settle() {
-    if (std::exchange(answered, true)) return;
-    {
-        const std::lock_guard<std::mutex> lock(settledMutex);
-        settled = true;
-    }
-    settledChanged.notify_all();
+    if (!std::exchange(answered, true)) settled.set_value();
 }
 
 void Watch::teardown() {
@@ -512,7 +535,6 @@ void Watch::run() {
     settle();  // stopped, or no bus to ask: the answer is "none"
     teardown();
     drain();
-    newcomers.end();
     g_main_context_pop_thread_default(context);
 }
 
@@ -537,8 +559,7 @@ bool AtspiReaderPresence::running() const {
 }
 
 bool AtspiReaderPresence::awaitFirstAnswer(std::chrono::milliseconds bound) {
-    std::unique_lock<std::mutex> lock(watch_->settledMutex);
-    return watch_->settledChanged.wait_for(lock, bound, [this] { return watch_->settled; });
+    return watch_->firstAnswer.wait_for(bound) == std::future_status::ready;
 }
 
 AtspiReaderPresence::~AtspiReaderPresence() {

@@ -22,13 +22,19 @@
 // (as the toolkit's own bridge takes it), else the one the service gives.
 //
 // Everything D-Bus happens on a worker thread with a main context of its
-// own, all of it asynchronous. At most one read of the switch and one of the
-// registry are in flight; an answer that comes is used, and signals heard
-// meanwhile ask for just one more read. The registry's list, as long as any
-// client makes it, is read as it comes over a short-lived connection of the
-// watch's own (registry_listeners_read.h). The program's thread only reads the
-// last answer. Nothing is ever started for the asking: not the accessibility
-// bus, not its registry, not a bus launcher.
+// own, all of it asynchronous. The registry is read again only on news that
+// can change the verdict: a focus listener registered or deregistered, or a
+// followed reader leaving. (The registry announces every client that leaves
+// the bus, each read's own connection among them.) At most one read of the
+// switch and one of the registry are out or due; signals heard meanwhile ask
+// for just one more, and the registry's reads keep kPresenceReadFloor between
+// them, so no flood and no loop of news can make them more. A read that
+// brings no answer tells nothing: the verdict stands, and it is asked again
+// after a pause. The registry's list, as long as any client makes it, is
+// read as it comes over a short-lived connection of the watch's own
+// (registry_listeners_read.h). The program's thread only reads the last
+// answer. Nothing is ever started for the asking: not the accessibility bus,
+// not its registry, not a bus launcher.
 #pragma once
 
 #include <chrono>
@@ -45,8 +51,12 @@ namespace platform {
 // after its start and first speaks 3-4.5 s after that (the more so on a
 // loaded desktop).
 constexpr std::chrono::milliseconds kReaderGrace{6000};
-// A read that takes longer than this counts as unanswered: "none runs".
+// A read that takes longer than this counts as unanswered: it tells nothing,
+// and is asked again after kPresenceRetryPause.
 constexpr std::chrono::milliseconds kPresenceCallBound{5000};
+constexpr std::chrono::milliseconds kPresenceRetryPause{1000};
+// The least time between two reads of the registry, whatever the news.
+constexpr std::chrono::milliseconds kPresenceReadFloor{250};
 
 class AtspiReaderPresence : public ReaderPresence {
   public:

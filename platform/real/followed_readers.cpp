@@ -13,19 +13,15 @@ bool among(const std::vector<std::string>& names, const std::string& name) {
 }  // namespace
 
 bool FollowedReaders::listed(const std::vector<std::string>& names, bool othersToo) {
-    std::vector<std::string> listening;
-    for (const std::string& name : names) {
-        if (!among(gone_, name)) listening.push_back(name);
-    }
     for (auto it = followed_.begin(); it != followed_.end();) {
-        if (among(listening, it->first)) {
+        if (among(names, it->first)) {
             ++it;
         } else {
             g_bus_unwatch_name(it->second);
             it = followed_.erase(it);
         }
     }
-    for (const std::string& name : listening) {
+    for (const std::string& name : names) {
         if (!followed_.count(name)) followed_[name] = follow_(name);
     }
     othersToo_ = othersToo;
@@ -37,14 +33,7 @@ bool FollowedReaders::went(const std::string& name) {
     if (it == followed_.end()) return false;
     g_bus_unwatch_name(it->second);
     followed_.erase(it);
-    if (gone_.size() == kFollowedReaders * 2) gone_.erase(gone_.begin());
-    gone_.push_back(name);
     return true;
-}
-
-void FollowedReaders::forget() {
-    listed({}, false);
-    gone_.clear();
 }
 
 }  // namespace platform

@@ -25,24 +25,21 @@ class FollowedReaders {
     FollowedReaders(const FollowedReaders&) = delete;
     FollowedReaders& operator=(const FollowedReaders&) = delete;
 
-    // The registry's latest list: these names are followed and no others,
-    // but for those seen leaving. `othersToo`: more listen than are named.
-    // Whether any client listens, as far as is known.
+    // The registry's latest list: these names are followed and no others.
+    // `othersToo`: more listen than are named. Whether any client listens,
+    // as far as is known.
     bool listed(const std::vector<std::string>& names, bool othersToo);
-    // A followed client left the bus: whether it was one followed.
+    // A followed client left the bus: whether it was one followed. (A
+    // later list that still names it follows it again; its watch then says
+    // at once that it is gone.)
     bool went(const std::string& name);
     // Whether any client is still known to listen.
     bool anyLeft() const { return !followed_.empty() || othersToo_; }
-    // Names seen leaving while the registry may still list them: a unique
-    // name never comes back, so they are passed over (the last few).
-    const std::vector<std::string>& gone() const { return gone_; }
-    // The bus went: nothing followed, nothing remembered.
-    void forget();
+    bool followsAny() const { return !followed_.empty(); }
 
   private:
     const Follow follow_;
     std::map<std::string, guint> followed_;
-    std::vector<std::string> gone_;
     bool othersToo_ = false;
 };
 

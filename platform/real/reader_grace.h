@@ -5,8 +5,6 @@
 // once; one that goes counts as gone at once.
 #pragma once
 
-#include <gio/gio.h>
-
 #include <atomic>
 #include <chrono>
 
@@ -14,27 +12,32 @@ namespace platform {
 
 class ReaderGrace {
   public:
-    // Its timer runs on `context`, whose thread makes every call but
-    // counts().
-    ReaderGrace(GMainContext* context, std::chrono::milliseconds grace);
-    ReaderGrace(const ReaderGrace&) = delete;
-    ReaderGrace& operator=(const ReaderGrace&) = delete;
+    using Clock = std::chrono::steady_clock;
+    explicit ReaderGrace(std::chrono::milliseconds grace) : grace_(grace) {}
 
     // What the registry (or a reader's end) told: whether any is listed,
-    // and whether this is the first answer.
-    void heard(bool listed, bool first);
-    // Ends a grace still running, before its context goes.
-    void end();
+    // and whether this is the first answer. From one thread.
+    void heard(bool listed, bool first) {
+        if (!listed) {
+            since_.store(kNone);
+        } else if (first) {
+            since_.store(kBefore);
+        } else if (since_.load() == kNone) {
+            since_.store(Clock::now().time_since_epoch().count());
+        }
+    }
     // From any thread.
-    bool counts() const { return counts_.load(); }
+    bool counts() const {
+        const Clock::rep since = since_.load();
+        if (since == kNone || since == kBefore) return since == kBefore;
+        return Clock::now() - Clock::time_point(Clock::duration(since)) >= grace_;
+    }
 
   private:
-    static gboolean onOver(gpointer data);
-
-    GMainContext* const context_;
-    const guint graceMs_;
-    GSource* timer_ = nullptr;  // while a newcomer's grace runs
-    std::atomic<bool> counts_{false};
+    static constexpr Clock::rep kNone = Clock::duration::max().count();
+    static constexpr Clock::rep kBefore = Clock::duration::min().count();  // there before us
+    const std::chrono::milliseconds grace_;
+    std::atomic<Clock::rep> since_{kNone};  // listed since, in the clock's ticks
 };
 
 }  // namespace platform

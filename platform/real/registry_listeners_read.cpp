@@ -90,10 +90,6 @@ class Read {
         static_cast<Read*>(data)->receive();
         return G_SOURCE_CONTINUE;
     }
-    static gboolean onWritable(GSocket*, GIOCondition, gpointer data) {
-        static_cast<Read*>(data)->flush();
-        return G_SOURCE_CONTINUE;
-    }
 
     void connected(GIOStream* stream) {
         connectionOut_ = false;
@@ -116,27 +112,12 @@ class Read {
         send(std::string(1, '\0') + "AUTH EXTERNAL " + hex(uid) + "\r\n");
     }
 
+    // All it ever sends (a few lines and two calls, under a kilobyte) fits an
+    // empty socket buffer at once: a socket that takes less is broken.
     void send(const std::string& bytes) {
-        out_ += bytes;
-        flush();
-    }
-
-    void flush() {
-        while (!out_.empty()) {
-            GError* error = nullptr;
-            const gssize sent = g_socket_send(socket_, out_.data(), out_.size(), nullptr, &error);
-            if (sent < 0) {
-                const bool later = g_error_matches(error, G_IO_ERROR, G_IO_ERROR_WOULD_BLOCK);
-                g_error_free(error);
-                if (!later) return finish(RegistryListeners::Outcome::Unanswered);
-                if (!writable_)
-                    writable_ = attach(g_socket_create_source(socket_, G_IO_OUT, nullptr),
-                                       G_SOURCE_FUNC(onWritable));
-                return;
-            }
-            out_.erase(0, static_cast<std::size_t>(sent));
-        }
-        endSource(writable_);
+        const gssize sent = g_socket_send(socket_, bytes.data(), bytes.size(), nullptr, nullptr);
+        if (sent != static_cast<gssize>(bytes.size()))
+            finish(RegistryListeners::Outcome::Unanswered);
     }
 
     void receive() {
@@ -212,10 +193,8 @@ class Read {
     // named, no more.
     void tally(const ListedListener& listener) {
         if (!hearsFocusMoves(listener.event)) return;
-        const auto among = [&](const std::vector<std::string>& names) {
-            return std::find(names.begin(), names.end(), listener.busName) != names.end();
-        };
-        if (among(answer_.readers) || among(question_.passedOver)) return;
+        const auto& named = answer_.readers;
+        if (std::find(named.begin(), named.end(), listener.busName) != named.end()) return;
         const std::string name(listener.busName);
         if (answer_.readers.size() < question_.readersWanted && listener.busNameWhole &&
             g_dbus_is_name(name.c_str())) {
@@ -238,7 +217,6 @@ class Read {
         endSource(stopped_);
         endSource(deadline_);
         endSource(readable_);
-        endSource(writable_);
         if (stream_) {
             closeStream(stream_);
             stream_ = nullptr;
@@ -294,8 +272,6 @@ class Read {
     GIOStream* stream_ = nullptr;
     GSocket* socket_ = nullptr;  // the stream's
     GSource* readable_ = nullptr;
-    GSource* writable_ = nullptr;
-    std::string out_;        // bytes not yet taken by the socket
     std::string buffer_;     // what a receive takes
     std::string authLines_;  // the authentication's, not yet read
     bool authenticated_ = false;

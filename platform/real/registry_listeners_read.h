@@ -4,6 +4,12 @@
 // client may register listeners under any name): read through GDBus it would
 // be parsed into a tree of objects many times its size. Here it is read as
 // it comes, in memory of a bounded size.
+//
+// That bounds this read, not the process: Qt's own accessibility bridge, in
+// the same process, asks the registry for the same list at start (whatever
+// the desktop's switch) and reads it whole, and GDBus builds each of the
+// registry's signals whole. For those the bound is the accessibility bus's
+// largest message (max_message_size in its bus configuration).
 #pragma once
 
 #include <gio/gio.h>
@@ -30,8 +36,7 @@ struct RegistryListeners {
 };
 
 struct RegistryListenersQuestion {
-    std::string busAddress;               // a plain socket's (see plainSocketAddress)
-    std::vector<std::string> passedOver;  // names not to be listed
+    std::string busAddress;  // a plain socket's (see plainSocketAddress)
     std::size_t readersWanted;
     std::chrono::milliseconds bound;  // for the whole read, connection included
 };

@@ -78,8 +78,9 @@ bool becomes(const AtspiReaderPresence& presence, bool expected) {
 // test is about it).
 struct Presence : AtspiReaderPresence {
     explicit Presence(const std::string& sessionBus, milliseconds grace = milliseconds(0),
-                      const std::string& accessibilityBus = "")
-        : AtspiReaderPresence(sessionBus, accessibilityBus, grace) {}
+                      const std::string& accessibilityBus = "",
+                      milliseconds callBound = platform::kPresenceCallBound)
+        : AtspiReaderPresence(sessionBus, accessibilityBus, grace, callBound) {}
 };
 
 // The first answer, as a program's start waits for it: what `running` says
@@ -339,6 +340,37 @@ TEST_F(SessionBus, AReaderThatAppearsCountsAfterItsGrace) {
     EXPECT_TRUE(becomes(presence, true));
 }
 
+void countJoined(GDBusConnection*, const gchar*, const gchar*, const gchar*, const gchar*,
+                 GVariant* parameters, gpointer data) {
+    const gchar* name = nullptr;
+    const gchar* oldOwner = nullptr;
+    g_variant_get(parameters, "(&s&s&s)", &name, &oldOwner, nullptr);
+    if (name[0] == ':' && oldOwner[0] == '\0') ++*static_cast<int*>(data);
+}
+
+// The installed registry announces every client that leaves the bus, as
+// deregistering all it had, whether it had registered anything or not. On
+// an idle desktop the watch reads nothing, and so opens no connections:
+// each read's own connection, as it closes, is no news.
+TEST_F(SessionBus, AnIdleDesktopCostsNoConnections) {
+    for (const bool withReader : {true, false}) {
+        auto service = startService(true);
+        if (withReader) registerListener("object:state-changed:focused");
+        registerListener("window:activate");
+        Presence presence(bus_->address);
+        ASSERT_EQ(firstAnswer(presence), std::optional<bool>(withReader));
+        int joined = 0;
+        const guint watch = g_dbus_connection_signal_subscribe(
+            accessibilityBus(), "org.freedesktop.DBus", "org.freedesktop.DBus", "NameOwnerChanged",
+            "/org/freedesktop/DBus", nullptr, G_DBUS_SIGNAL_FLAGS_NONE, countJoined, &joined,
+            nullptr);
+        EXPECT_TRUE(holds([&] { return joined <= 2; }, 3000))
+            << joined << " connections in 3 s, reader " << withReader;
+        g_dbus_connection_signal_unsubscribe(accessibilityBus(), watch);
+        dropListener();
+    }
+}
+
 // Stand-ins for the accessibility bus's service and its registry, on the
 // test's own connections: every read they are sent is counted and held
 // until the test answers it.
@@ -359,9 +391,20 @@ class StandIn {
         if (reply) g_variant_unref(reply);
     }
     ~StandIn() {
+        if (departures_) g_dbus_connection_signal_unsubscribe(connection_, departures_);
         for (GDBusMethodInvocation* held : held_)
             g_dbus_method_invocation_return_dbus_error(held, "org.test.Gone", "gone");
         for (guint id : registrations_) g_dbus_connection_unregister_object(connection_, id);
+    }
+
+    // As the installed registry does: every client that leaves the bus is
+    // announced as deregistering "" (all it had), whether it had registered
+    // anything or not.
+    void announceDepartures() {
+        departures_ = g_dbus_connection_signal_subscribe(
+            connection_, "org.freedesktop.DBus", "org.freedesktop.DBus", "NameOwnerChanged",
+            "/org/freedesktop/DBus", nullptr, G_DBUS_SIGNAL_FLAGS_NONE, onOwnerChanged, this,
+            nullptr);
     }
 
     // How each method answers: a value now, or nullptr to hold the call.
@@ -400,8 +443,19 @@ class StandIn {
         }
     }
 
+    static void onOwnerChanged(GDBusConnection*, const gchar*, const gchar*, const gchar*,
+                               const gchar*, GVariant* parameters, gpointer data) {
+        const gchar* name = nullptr;
+        const gchar* newOwner = nullptr;
+        g_variant_get(parameters, "(&s&s&s)", &name, nullptr, &newOwner);
+        if (name[0] != ':' || newOwner[0] != '\0') return;
+        static_cast<StandIn*>(data)->emit(kRegistry, "EventListenerDeregistered",
+                                          g_variant_new("(ss)", name, ""));
+    }
+
     GDBusConnection* connection_;
     std::string object_;
+    guint departures_ = 0;
     std::vector<guint> registrations_;
     std::vector<GDBusMethodInvocation*> held_;
     std::vector<std::chrono::steady_clock::time_point> heldSince_;
@@ -430,11 +484,20 @@ GVariant* listeners(const char* event, const char* client) {
     return g_variant_new("(a(ss))", &builder);
 }
 
+constexpr const char* kFocus = "Object:StateChanged:Focused";
+
+// EventListenerRegistered's arguments: a client at a made-up name listening
+// for `event`.
+GVariant* registered(const char* event) {
+    return g_variant_new("(ss@as)", ":1.99", event, g_variant_new_strv(nullptr, 0));
+}
+
 // Holds the first read, floods signals that each say "read again", answers:
-// exactly one more read comes, and no more after it is answered.
+// one more read comes, and once the reads are answered no more. (A flood
+// still being heard as the first answer comes may rightly ask for a third.)
 void floodWhileAReadIsOut(StandIn& standIn, const std::string& read,
                           const std::function<void()>& signal, GDBusConnection* connection,
-                          GVariant* firstAnswer, GVariant* secondAnswer) {
+                          GVariant* firstAnswer, const std::function<GVariant*()>& laterAnswer) {
     int& reads = standIn.calls[read];
     ASSERT_TRUE(eventually([&] { return standIn.held() == 1; })) << "no first " << read;
     // Enough to tell one read from a read a signal, and sent well within the
@@ -445,9 +508,15 @@ void floodWhileAReadIsOut(StandIn& standIn, const std::string& read,
     EXPECT_TRUE(holds([&] { return reads == 1; }, 300)) << "reads while one was out: " << reads;
     standIn.release(firstAnswer);
     ASSERT_TRUE(eventually([&] { return standIn.held() == 1; })) << "the flood was not read";
-    EXPECT_EQ(reads, 2);
-    standIn.release(secondAnswer);
-    EXPECT_TRUE(holds([&] { return reads == 2; }, 300)) << "a read per signal: " << reads;
+    EXPECT_TRUE(holds(
+        [&] {
+            if (standIn.held() > 1) return false;
+            if (standIn.held() == 1) standIn.release(laterAnswer());
+            return true;
+        },
+        1000))
+        << "two reads out at once";
+    EXPECT_LE(reads, 3) << "a read per signal";
 }
 
 TEST(ReaderPresenceFlood, OneReadInFlightWhateverTheSignals) {
@@ -465,6 +534,7 @@ TEST(ReaderPresenceFlood, OneReadInFlightWhateverTheSignals) {
             return nullptr;
         };
         StandIn registry(registryPeer, kRegistry, kRegistryObject, kRegistryXml);
+        registry.announceDepartures();
         const char* reader = g_dbus_connection_get_unique_name(registryPeer);
         Presence presence(session.address);
 
@@ -477,17 +547,15 @@ TEST(ReaderPresenceFlood, OneReadInFlightWhateverTheSignals) {
                                        g_variant_new_array(G_VARIANT_TYPE("{sv}"), nullptr, 0),
                                        invalidated));
             },
-            sessionPeer, switchValue(false), switchValue(true));
+            sessionPeer, switchValue(false), [] { return switchValue(true); });
+        const int switchReads = bus.calls["Get"];
         floodWhileAReadIsOut(
             registry, "GetRegisteredEvents",
-            [&] {
-                registry.emit(kRegistry, "EventListenerRegistered",
-                              g_variant_new("(ss@as)", ":1.99", "Window:Activate",
-                                            g_variant_new_strv(nullptr, 0)));
-            },
-            registryPeer, listeners("Window:Activate:", reader), listeners("Focus::", reader));
+            [&] { registry.emit(kRegistry, "EventListenerRegistered", registered(kFocus)); },
+            registryPeer, listeners("Window:Activate:", reader),
+            [&] { return listeners("Focus::", reader); });
         EXPECT_TRUE(becomes(presence, true));
-        EXPECT_EQ(bus.calls["Get"], 2) << "the registry's signals read the switch";
+        EXPECT_EQ(bus.calls["Get"], switchReads) << "the registry's signals read the switch";
         EXPECT_EQ(bus.calls["GetAddress"], 1);
     }
     g_object_unref(registryPeer);
@@ -516,6 +584,7 @@ class StandInDesktop : public ::testing::Test {
         };
         registry_ =
             std::make_unique<StandIn>(registryPeer_, kRegistry, kRegistryObject, kRegistryXml);
+        registry_->announceDepartures();
     }
     void TearDown() override {
         registry_.reset();
@@ -529,10 +598,9 @@ class StandInDesktop : public ::testing::Test {
         return listeners(event, g_dbus_connection_get_unique_name(registryPeer_));
     }
 
+    // News that can change the verdict: a focus listener registered.
     void registryNews() {
-        registry_->emit(
-            kRegistry, "EventListenerRegistered",
-            g_variant_new("(ss@as)", ":1.99", "Window:Activate", g_variant_new_strv(nullptr, 0)));
+        registry_->emit(kRegistry, "EventListenerRegistered", registered(kFocus));
     }
 
     std::unique_ptr<PrivateBus> session_;
@@ -574,6 +642,126 @@ TEST_F(StandInDesktop, AnswersSlowerThanTheSignalsAreHeard) {
     EXPECT_GT(samples, 0);
     EXPECT_EQ(running, samples) << "the reader counted in " << running << " of " << samples;
     EXPECT_GT(registry_->calls["GetRegisteredEvents"], 3) << "the signals were not read";
+}
+
+// Only news that can change the verdict is read: a focus listener
+// registered or deregistered. A listener for other events, or a client
+// leaving that was never listed (each read's own connection among them), is
+// none; an idle desktop is not read at all.
+TEST_F(StandInDesktop, OnlyNewsThatCanChangeTheVerdictIsRead) {
+    registry_->answer = [&](const std::string&) { return aReader(kFocus); };
+    Presence presence(session_->address);
+    ASSERT_EQ(firstAnswer(presence), std::optional<bool>(true));
+    const int& reads = registry_->calls["GetRegisteredEvents"];
+    EXPECT_TRUE(holds([&] { return reads == 1; }, 2000)) << "idle, read " << reads << " times";
+
+    struct Case {
+        const char* news;
+        std::function<void()> send;
+        bool read;
+    };
+    const Case cases[] = {
+        {"other events registered",
+         [&] { registry_->emit(kRegistry, "EventListenerRegistered", registered("Window:")); },
+         false},
+        {"other events deregistered",
+         [&] {
+             registry_->emit(kRegistry, "EventListenerDeregistered",
+                             g_variant_new("(ss)", ":1.99", "Window:Activate:"));
+         },
+         false},
+        {"a client that never listened left",
+         [&] {
+             GDBusConnection* passing = connect(accessibility_->address);
+             g_dbus_connection_close_sync(passing, nullptr, nullptr);
+             g_object_unref(passing);
+         },
+         false},
+        {"focus listener registered", [&] { registryNews(); }, true},
+        {"focus listener deregistered",
+         [&] {
+             registry_->emit(kRegistry, "EventListenerDeregistered",
+                             g_variant_new("(ss)", ":1.99", kFocus));
+         },
+         true},
+    };
+    for (const Case& c : cases) {
+        const int before = reads;
+        c.send();
+        if (c.read) EXPECT_TRUE(eventually([&] { return reads == before + 1; })) << c.news;
+        EXPECT_TRUE(holds([&] { return reads == before + (c.read ? 1 : 0); }, 500))
+            << c.news << ": " << reads - before << " reads";
+    }
+    EXPECT_TRUE(presence.running());
+}
+
+// However the news comes, the reads keep a floor between them.
+TEST_F(StandInDesktop, ReadsHaveAFloorWhateverTheNews) {
+    registry_->answer = [&](const std::string&) { return aReader(kFocus); };
+    Presence presence(session_->address);
+    ASSERT_EQ(firstAnswer(presence), std::optional<bool>(true));
+    const auto begun = std::chrono::steady_clock::now();
+    while (std::chrono::steady_clock::now() - begun < milliseconds(2000)) {
+        registryNews();
+        while (g_main_context_iteration(nullptr, FALSE)) {
+        }
+        std::this_thread::sleep_for(milliseconds(1));
+    }
+    const auto spent = std::chrono::steady_clock::now() - begun;
+    const int reads = registry_->calls["GetRegisteredEvents"];
+    EXPECT_LE(reads, 2 + spent / platform::kPresenceReadFloor) << "reads in 2 s of news";
+    EXPECT_GE(reads, 2) << "the news was not read";
+    EXPECT_TRUE(presence.running());
+}
+
+// A read that passes its bound tells nothing: the last verdict holds, the
+// read is asked again after a pause, and a reader listed before and after
+// is no newcomer (its grace here would outlast the test). As much for the
+// switch as for the registry.
+TEST_F(StandInDesktop, AnUnansweredReadKeepsTheVerdict) {
+    struct Case {
+        const char* method;
+        StandIn* standIn;
+        std::function<void()> news;
+    };
+    const char* invalidated[] = {"ScreenReaderEnabled", nullptr};
+    const Case cases[] = {
+        {"GetRegisteredEvents", registry_.get(), [&] { registryNews(); }},
+        {"Get", service_.get(),
+         [&] {
+             service_->emit("org.freedesktop.DBus.Properties", "PropertiesChanged",
+                            g_variant_new("(s@a{sv}^as)", "org.a11y.Status",
+                                          g_variant_new_array(G_VARIANT_TYPE("{sv}"), nullptr, 0),
+                                          invalidated));
+         }},
+    };
+    for (const Case& c : cases) {
+        int& calls = c.standIn->calls[c.method];
+        calls = 0;
+        int unanswered = 0;  // the next read to hold
+        registry_->answer = [&](const std::string&) -> GVariant* {
+            if (c.standIn == registry_.get() && unanswered-- == 1) return nullptr;
+            return aReader(kFocus);
+        };
+        service_->answer = [&](const std::string& method) -> GVariant* {
+            if (method == "GetAddress")
+                return g_variant_new("(s)", accessibility_->address.c_str());
+            if (c.standIn == service_.get() && unanswered-- == 1) return nullptr;
+            return switchValue(true);
+        };
+        Presence presence(session_->address, std::chrono::minutes(1), "", milliseconds(300));
+        ASSERT_EQ(firstAnswer(presence), std::optional<bool>(true)) << c.method;
+        unanswered = 1;
+        c.news();
+        bool dropped = false;
+        EXPECT_TRUE(eventually([&] {
+            dropped = dropped || !presence.running();
+            return calls >= 3;
+        })) << c.method
+            << ": the unanswered read was not asked again";
+        EXPECT_FALSE(dropped) << c.method << ": the reader counted as gone";
+        EXPECT_TRUE(holds([&] { return presence.running(); }, 500)) << c.method;
+    }
 }
 
 // A reader that ends is gone at once, before the registry has said so (here
@@ -792,7 +980,8 @@ TEST_F(StandInDesktop, AStopInHeavyTrafficClosesEverySocket) {
             }
         }
     }
-    EXPECT_TRUE(eventually([&] { return openSockets() == before; }, 2000))
+    // (A socket of an earlier test's may still be closing as it begins.)
+    EXPECT_TRUE(eventually([&] { return openSockets() <= before; }, 2000))
         << openSockets() - before << " sockets left open";
 }
 

@@ -152,13 +152,13 @@ struct ReadResult {
     RegistryListeners answer;
 };
 
-ReadResult readAt(const std::string& address, std::vector<std::string> passedOver = {},
-                  milliseconds bound = milliseconds(5000), milliseconds cancelAfter = {}) {
+ReadResult readAt(const std::string& address, milliseconds bound = milliseconds(5000),
+                  milliseconds cancelAfter = {}) {
     GMainContext* context = g_main_context_new();
     g_main_context_push_thread_default(context);
     GCancellable* cancellable = g_cancellable_new();
     ReadResult result;
-    platform::readRegistryListeners({address, std::move(passedOver), 2, bound}, cancellable,
+    platform::readRegistryListeners({address, 2, bound}, cancellable,
                                     [&](const RegistryListeners& answer) {
                                         result.done = true;
                                         result.answer = answer;
@@ -224,34 +224,26 @@ TEST(RegistryListenersRead, NamesTheListenersForFocusMovesUpToTheNumberAsked) {
     struct Case {
         const char* what;
         std::vector<std::pair<const char*, const char*>> entries;
-        std::vector<std::string> passedOver;
         std::vector<std::string> readers;
         bool others;
     };
     const Case cases[] = {
-        {"none", {}, {}, {}, false},
-        {"other events only",
-         {{":1.5", "Window:Activate:"}, {":1.6", "Mouse:Abs:"}},
-         {},
-         {},
-         false},
+        {"none", {}, {}, false},
+        {"other events only", {{":1.5", "Window:Activate:"}, {":1.6", "Mouse:Abs:"}}, {}, false},
         {"each once",
          {{":1.5", "Focus::"}, {":1.5", "Object:TextCaretMoved:"}, {":1.6", "Object::"}},
-         {},
          {":1.5", ":1.6"},
          false},
         {"more than asked",
          {{":1.5", "Focus::"}, {":1.6", "Focus::"}, {":1.7", "Focus::"}},
-         {},
          {":1.5", ":1.6"},
          true},
-        {"one passed over", {{":1.5", "Focus::"}, {":1.6", "Focus::"}}, {":1.5"}, {":1.6"}, false},
-        {"a name no client has", {{"not a name", "Focus::"}}, {}, {}, true},
+        {"a name no client has", {{"not a name", "Focus::"}}, {}, true},
     };
     for (const Case& c : cases) {
         testsupport::TempDir folder;
         ScriptedBus bus(folder.file("bus"), {kOk, kOk, answerBytes(c.entries)});
-        const ReadResult read = readAt(bus.address(), c.passedOver);
+        const ReadResult read = readAt(bus.address());
         ASSERT_TRUE(read.done) << c.what;
         EXPECT_EQ(read.answer.outcome, Outcome::Answered) << c.what;
         EXPECT_EQ(read.answer.readers, c.readers) << c.what;
@@ -284,7 +276,7 @@ TEST(RegistryListenersRead, EndsWithoutAnAnswerAndClosesItsSocket) {
         testsupport::TempDir folder;
         ScriptedBus bus(folder.file("bus"), c.script);
         const auto begun = std::chrono::steady_clock::now();
-        const ReadResult read = readAt(bus.address(), {}, c.bound, c.cancelAfter);
+        const ReadResult read = readAt(bus.address(), c.bound, c.cancelAfter);
         ASSERT_TRUE(read.done) << c.what;
         EXPECT_LT(std::chrono::steady_clock::now() - begun, milliseconds(3000)) << c.what;
         EXPECT_EQ(read.answer.outcome, c.outcome) << c.what;
