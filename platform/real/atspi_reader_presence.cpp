@@ -68,9 +68,6 @@ GDBusAuthObserver* socketAuthentication() {
 // it is cancelled; only a connection GLib is still opening for it (on a
 // thread of GLib's) is waited for, within the same bound.
 struct AtspiReaderPresence::Watch {
-    // The accessibility bus, as far as it has come.
-    enum class Link { Absent, Joining, Joined };
-
     Watch(std::string sessionBus, std::string accessibilityBus, std::chrono::milliseconds grace,
           std::chrono::milliseconds callBound)
         : sessionAddress(std::move(sessionBus)),
@@ -112,8 +109,9 @@ struct AtspiReaderPresence::Watch {
     guint followReader(const std::string& name);
     void readerWent(const char* name);
     void dropLink();
-    // The judgement.
-    void hear(bool listed);
+    // The judgement: readers listed before anything was known of the
+    // registry were there before the program, and count at once.
+    void hear(bool listed) { newcomers.heard(listed, !listingKnown); }
     void settle();
 
     void ask(GDBusConnection* connection, const char* service, const char* object,
@@ -146,8 +144,9 @@ struct AtspiReaderPresence::Watch {
     guint switchSubscription = 0;
     PacedRead switchRead;
 
-    // Joined once the switch is first on, and kept while the service is there.
-    Link link = Link::Absent;
+    // Joined once the switch is first on, and kept while the service is there:
+    // being joined from the moment there are calls to cancel, joined once
+    // the connection is made.
     GCancellable* linkCalls = nullptr;  // its address, its join, its reads; cancelled as it drops
     std::string busAddress;             // its registry is read over connections of its own
     GDBusConnection* bus = nullptr;
@@ -158,8 +157,8 @@ struct AtspiReaderPresence::Watch {
     PacedRead listenersRead;
     FollowedReaders readers;
     ReaderGrace newcomers;
-    bool listingKnown = false;  // an answer, or the registry's absence, told who listens
-    bool answered = false;      // the first answer is in: the start waits no longer
+    bool listingKnown = false;   // an answer, or the registry's absence, told who listens
+    bool answered = false;       // the first answer is in: the start waits no longer
     std::promise<void> settled;  // kept once it is
 
     // Read by the program's thread.
@@ -364,13 +363,12 @@ void Watch::switchAnswered(GVariant* reply, bool had) {
 }
 
 void Watch::join() {
-    if (!session || !switchOn.load() || link != Link::Absent) return;
+    if (!session || !switchOn.load() || linkCalls) return;
     linkCalls = g_cancellable_new();
     if (!givenAddress.empty()) {
         joinAt(givenAddress.c_str());
         return;
     }
-    link = Link::Joining;
     ask(session, kBusService, kBusObject, kBusService, "GetAddress", nullptr, "(s)", linkCalls,
         onAnswer<&Watch::addressAnswered>);
 }
@@ -394,7 +392,6 @@ void Watch::joinAt(const char* address) {
         settle();  // no accessibility bus to be had: none reads
         return;
     }
-    link = Link::Joining;
     busAddress = address;
     ++owed;
     g_dbus_connection_new_for_address(address, kClientFlags, authentication, linkCalls,
@@ -408,7 +405,6 @@ void Watch::linked(GDBusConnection* connection) {
         return;
     }
     bus = connection;
-    link = Link::Joined;
     busClosed = g_signal_connect(bus, "closed", G_CALLBACK(onBusClosed), this);
     registrySubscription =
         subscribe(bus, kRegistry, kRegistry, nullptr, kRegistryObject, nullptr, onRegistryNews);
@@ -429,7 +425,7 @@ void Watch::registryCame(bool there) {
 // Over a connection of its own, read as it comes: GDBus would parse the
 // answer, as large as any client makes it, into a tree many times its size.
 bool Watch::sendListenersRead() {
-    if (link != Link::Joined || !registryThere) return false;
+    if (!bus || !registryThere) return false;
     ++owed;
     readRegistryListeners({busAddress, kFollowedReaders, callBound}, linkCalls,
                           [this](const RegistryListeners& answer) {
@@ -485,13 +481,6 @@ void Watch::dropLink() {
         close(bus);
     }
     listenersRead.reset();
-    link = Link::Absent;
-}
-
-// Readers listed before anything was known of the registry were there before
-// the program: they count at once.
-void Watch::hear(bool listed) {
-    newcomers.heard(listed, !listingKnown);
 }
 
 void Watch::settle() {

@@ -29,15 +29,10 @@ std::string hex(std::string_view text) {
     return out;
 }
 
+// Whether a REJECTED line lists `mechanism` among those the bus takes.
 bool offers(std::string_view rejected, std::string_view mechanism) {
-    std::size_t at = 0;
-    while ((at = rejected.find(mechanism, at)) != std::string_view::npos) {
-        const std::size_t end = at + mechanism.size();
-        if (rejected[at - 1] == ' ' && (end == rejected.size() || rejected[end] == ' '))
-            return true;
-        at = end;
-    }
-    return false;
+    return (std::string(rejected) + ' ').find(' ' + std::string(mechanism) + ' ') !=
+           std::string::npos;
 }
 
 // One read, from its connection to its answer. It owns itself: it ends once
