@@ -15,6 +15,7 @@
 
 #include "platform/core/plain_text.h"
 #include "platform/real/deadline.h"
+#include "platform/real/speechd_arrival.h"
 #include "platform/real/speechd_launcher.h"
 #include "platform/real/speechd_pid_lock.h"
 #include "platform/real/ssip_connection.h"
@@ -385,26 +386,27 @@ struct SpeechDispatcherReader::Shared : std::enable_shared_from_this<Shared> {
     // screen reader and a program ask for it together, and the one that
     // comes second is refused ("already running") before the first one's
     // daemon listens. That daemon holds the pid file's lock from before it
-    // listens, so a refusal is waited past only while the lock is held;
-    // otherwise it is final at once (DisableAutoSpawn, a failed start).
-    // A start time gone by with nothing at the socket makes it missing.
+    // listens, so a refusal is waited past only while the lock is held, or
+    // the socket answers once it is free (see awaitListening); otherwise it
+    // is final at once (DisableAutoSpawn, a failed start). A start time gone
+    // by with nothing at the socket makes it missing.
     std::unique_ptr<SsipConnection> awaitDaemon(Clock::time_point until,
                                                 const std::string& socketPath,
                                                 const std::string& said, bool refused) const {
-        for (;;) {
-            if (isStopping()) throw SsipError("stopped while the daemon was starting");
-            try {
-                return reach();
-            } catch (const SsipNoDaemon&) {
-                const bool onItsWay = !refused || speechdPidFileLocked();
-                if (Clock::now() >= until || !onItsWay) {
-                    if (said.empty()) throw;
-                    throw SsipError("speech-dispatcher at unix_socket:" + socketPath + ": " + said);
-                }
-            }
-            // A pause before the next look, cut short by a quit.
-            pollfd quit{wake, POLLIN, 0};
-            (void)pollUntil(&quit, wake >= 0 ? 1 : 0, std::min(until, Clock::now() + kLookAgain));
+        if (isStopping()) throw SsipError("stopped while the daemon was starting");
+        const DaemonLooks<std::unique_ptr<SsipConnection>> looks{
+            [this] { return reach(); }, [] { return speechdPidFileLocked(); },
+            [this](Clock::time_point next) {
+                // Cut short by a quit.
+                pollfd quit{wake, POLLIN, 0};
+                (void)pollUntil(&quit, wake >= 0 ? 1 : 0, next);
+                return !isStopping();
+            }};
+        try {
+            return awaitListening(looks, refused, until, kLookAgain);
+        } catch (const SsipNoDaemon&) {
+            if (said.empty()) throw;
+            throw SsipError("speech-dispatcher at unix_socket:" + socketPath + ": " + said);
         }
     }
 };
