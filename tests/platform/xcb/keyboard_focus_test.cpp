@@ -87,5 +87,55 @@ TEST_F(KeyboardFocusTest, AMinimisedWindowNeverHoldsTheKeyboard) {
     EXPECT_FALSE(services_.holdsKeyboardNow());
 }
 
+// A window manager's switcher (Alt+Tab) is another client grabbing the
+// keyboard; it lets go with the focus left where it was, or moves the focus
+// on at once, X giving it back to the window for the instant between. The
+// keyboard is away while the grab lasts; the window stays active for Qt
+// meanwhile, and is never activated by that instant (a screen reader would
+// read it in the other window).
+class KeyboardGrabTest : public KeyboardFocusTest {
+  protected:
+    void SetUp() override {
+        KeyboardFocusTest::SetUp();
+        if (IsSkipped()) return;
+        watchKeyboardGrabs();
+        QObject::connect(qGuiApp, &QGuiApplication::focusWindowChanged, &changesSeen_,
+                         [this](QWindow* window) { focusWindows_.push_back(window); });
+    }
+
+    void grabFromAnotherClient() {
+        ASSERT_EQ(XGrabKeyboard(display_, other_, False, GrabModeAsync, GrabModeAsync, CurrentTime),
+                  GrabSuccess);
+        XSync(display_, False);
+        handleEventsUntil([] { return false; }, 400);  // longer than Qt's wait for a focus-in
+    }
+
+    void letGo(bool focusMovesOn) {
+        XUngrabKeyboard(display_, CurrentTime);
+        if (focusMovesOn) XSetInputFocus(display_, other_, RevertToParent, CurrentTime);
+        XSync(display_, False);
+        handleEventsUntil([] { return false; }, 400);
+    }
+
+    QObject changesSeen_;  // the recording ends with the test
+    std::vector<QWindow*> focusWindows_;
+};
+
+TEST_F(KeyboardGrabTest, WhileGrabbedTheKeyboardIsAwayAndTheWindowStaysActive) {
+    grabFromAnotherClient();
+    EXPECT_FALSE(services_.holdsKeyboardNow());
+    EXPECT_EQ(QGuiApplication::focusWindow(), window_->windowHandle());
+    letGo(false);
+    EXPECT_TRUE(services_.holdsKeyboardNow());
+    EXPECT_TRUE(focusWindows_.empty()) << focusWindows_.size() << " focus changes";
+}
+
+TEST_F(KeyboardGrabTest, TheFocusPassingThroughAsTheGrabEndsNeverActivatesTheWindow) {
+    grabFromAnotherClient();
+    letGo(true);
+    EXPECT_FALSE(services_.holdsKeyboardNow());
+    EXPECT_EQ(focusWindows_, std::vector<QWindow*>{nullptr});
+}
+
 }  // namespace
 }  // namespace platform
