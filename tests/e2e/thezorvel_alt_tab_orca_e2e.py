@@ -101,17 +101,17 @@ def focus_is(run, ours):
     return (e2e.xdotool("getwindowfocus")[1] == run.window) == ours
 
 
-def alt_tab():
+def alt_tab(keys_first=()):
     """Alt+Tab as a hand types it: Alt held a moment after Tab, which openbox
-    keeps the keyboard grabbed for."""
-    e2e.xdotool("keydown", "Alt_L", "key", "Tab", "sleep", ALT_HELD_S, "keyup", "Alt_L")
+    keeps the keyboard grabbed for. The keys first go in the same command,
+    so that a loaded machine cannot part them from the Alt+Tab."""
+    first = ["key", "--delay", "50", *keys_first] if keys_first else []
+    e2e.xdotool(*first, "keydown", "Alt_L", "key", "Tab", "sleep", ALT_HELD_S, "keyup", "Alt_L")
 
 
 def leave(run, listening, keys_first, where):
     listening.mark()
-    if keys_first:
-        run.key(*keys_first)
-    alt_tab()
+    alt_tab(keys_first)
     a11y.check(e2e.wait_for(lambda: focus_is(run, False)), f"{where}: Alt+Tab never left")
 
 
