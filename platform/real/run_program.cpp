@@ -93,6 +93,10 @@ int runProgram(int argc, char** argv, const std::string& programName,
     installLineEditAccessible();
     // A held key is repeated key-downs and one key-up, never a release mid-hold.
     useDetectableKeyRepeat();
+    // A window manager's switcher is not the player leaving, nor its end a
+    // return: no text is said, and no screen reader reads the window, while
+    // another window has the keyboard.
+    const auto grabs = watchKeyboardGrabs();
     try {
         RealServices services(argc, argv, programName);
         return play(services, createWindow, readerPresence);

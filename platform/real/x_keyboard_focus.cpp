@@ -4,7 +4,6 @@
 
 #include <QAbstractNativeEventFilter>
 #include <QApplication>
-#include <QPointer>
 #include <chrono>
 #include <cstdlib>
 #include <memory>
@@ -122,13 +121,10 @@ class KeyboardGrabWatch final : public QAbstractNativeEventFilter {
 
 }  // namespace
 
-void watchKeyboardGrabs() {
-    static QPointer<QCoreApplication> watched;
-    if (!qGuiApp || watched == qGuiApp) return;
-    watched = qGuiApp;
-    // Never deleted: a filter removes itself from the event dispatcher as
-    // it goes, and that may be gone first as the application ends.
-    qGuiApp->installNativeEventFilter(new KeyboardGrabWatch);
+std::unique_ptr<QAbstractNativeEventFilter> watchKeyboardGrabs() {
+    auto watch = std::make_unique<KeyboardGrabWatch>();
+    qGuiApp->installNativeEventFilter(watch.get());
+    return watch;
 }
 
 std::optional<bool> xKeyboardFocusIsOurs() {

@@ -4,6 +4,8 @@
 // window manager, or focus following the pointer) although keys reach it.
 #pragma once
 
+#include <QAbstractNativeEventFilter>
+#include <memory>
 #include <optional>
 
 namespace platform {
@@ -21,10 +23,10 @@ std::optional<bool> xKeyboardFocusIsOurs();
 // X tells the focused window the focus left, and as the grab ends gives it
 // back for an instant before the window manager moves it on. Qt takes the
 // two for a deactivation and an activation, which a screen reader reads in
-// the window the player went to. From this call on, another client's grab
-// leaves the window active for Qt (the focus really leaving deactivates it)
-// while the keyboard counts as away (xKeyboardFocusIsOurs). Once per
-// application; needs the QGuiApplication.
-void watchKeyboardGrabs();
+// the window the player went to. While the returned watch lives, another
+// client's grab leaves the window active for Qt (the focus really leaving
+// deactivates it) while the keyboard counts as away (xKeyboardFocusIsOurs).
+// Needs the QGuiApplication, which must outlive the watch.
+std::unique_ptr<QAbstractNativeEventFilter> watchKeyboardGrabs();
 
 }  // namespace platform

@@ -281,8 +281,13 @@ class Listening:
         """Escape closes a box or a panel, and the window takes the focus
         back; what went wrong unless the words are heard exactly once, when
         all is said ("" when they are)."""
+        return self.once_after(lambda: run.key("Escape"), words, program)
+
+    def once_after(self, action, words, program):
+        """What went wrong unless, after the action, the words are heard
+        exactly once when all is said ("" when they are)."""
         self.mark()
-        run.key("Escape")
+        action()
         if not self.heard(words):
             return f"{words!r} was never heard: {self.texts()}"
         said = self.settled()

@@ -98,7 +98,7 @@ class KeyboardGrabTest : public KeyboardFocusTest {
     void SetUp() override {
         KeyboardFocusTest::SetUp();
         if (IsSkipped()) return;
-        watchKeyboardGrabs();
+        grabs_ = watchKeyboardGrabs();
         QObject::connect(qGuiApp, &QGuiApplication::focusWindowChanged, &changesSeen_,
                          [this](QWindow* window) { focusWindows_.push_back(window); });
     }
@@ -117,6 +117,7 @@ class KeyboardGrabTest : public KeyboardFocusTest {
         handleEventsUntil([] { return false; }, 400);
     }
 
+    std::unique_ptr<QAbstractNativeEventFilter> grabs_;
     QObject changesSeen_;  // the recording ends with the test
     std::vector<QWindow*> focusWindows_;
 };
