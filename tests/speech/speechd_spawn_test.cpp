@@ -39,7 +39,7 @@ using Clock = std::chrono::steady_clock;
 constexpr int kArrivalMs = 30000;
 // The real start time-out; the pause between starts is short so a test can
 // see the second start.
-const SpeechdTimes kTimes{
+constexpr SpeechdTimes kTimes{
     .callMs = 1000, .startMs = 20000, .retryMs = 300, .startPauseMs = 2000, .steadyMs = 500};
 
 int lineCount(const std::string& text) {
