@@ -714,6 +714,29 @@ TEST_F(StandInDesktop, ReadsHaveAFloorWhateverTheNews) {
     EXPECT_TRUE(presence.running());
 }
 
+// A registry that lists more focus listeners than are followed, under names
+// no client holds: each followed name is seen gone at once, and the registry
+// is asked who the others are, which names the same ones again. However
+// long that goes on, the reads keep their floor.
+TEST_F(StandInDesktop, NamesNoClientHoldsAreReadNoFasterThanTheFloor) {
+    registry_->answer = [&](const std::string&) {
+        GVariantBuilder builder;
+        g_variant_builder_init(&builder, G_VARIANT_TYPE("a(ss)"));
+        for (int i = 0; i < 20; ++i) {
+            const std::string name = ":9." + std::to_string(i);
+            g_variant_builder_add(&builder, "(ss)", name.c_str(), kFocus);
+        }
+        return g_variant_new("(a(ss))", &builder);
+    };
+    Presence presence(session_->address);
+    ASSERT_TRUE(firstAnswer(presence).has_value());
+    const auto begun = std::chrono::steady_clock::now();
+    EXPECT_TRUE(holds([] { return true; }, 2000));
+    const auto spent = std::chrono::steady_clock::now() - begun;
+    const int reads = registry_->calls["GetRegisteredEvents"];
+    EXPECT_LE(reads, 2 + spent / platform::kPresenceReadFloor) << "reads in 2 s";
+}
+
 // A read that passes its bound tells nothing: the last verdict holds, the
 // read is asked again after a pause, and a reader listed before and after
 // is no newcomer (its grace here would outlast the test). As much for the
