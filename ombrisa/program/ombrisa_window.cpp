@@ -17,16 +17,19 @@ constexpr int kWindowHeight = 600;
 constexpr const char* kNoSoundDevice =
     "Unable to start DirectSound. Check to see that your sound card is properly installed";
 
+// Ombrisa keeps no log file of its own: its problems go to standard error.
+void reportProblem(const std::string& problem) {
+    std::cerr << kProgramName << ": " << problem << '\n';
+}
+
 }  // namespace
 
 OmbrisaWindow::OmbrisaWindow(platform::Platform& platform)
     : ProgramWindow(platform.scheduler),
       p_(platform),
-      game_(Services{
-          platform.scheduler, platform.sound, platform.pointer, platform.random, platform.voices,
-          *this, platform.process.programFolder(),
-          [](const std::string& problem) { std::cerr << kProgramName << ": " << problem << '\n'; },
-          [this](const std::string& problem) { p_.dialogs.messageBox(problem); }}),
+      game_(Services{platform.scheduler, platform.sound, platform.pointer, platform.random,
+                     platform.voices, *this, platform.process.programFolder(), &reportProblem,
+                     [this](const std::string& problem) { p_.dialogs.messageBox(problem); }}),
       Frame1(new TestPanel(this, platform.scheduler, game_)) {
     // A stroke's sums count move events: every one must arrive, none merged.
     QCoreApplication::setAttribute(Qt::AA_CompressHighFrequencyEvents, false);
@@ -47,8 +50,11 @@ void OmbrisaWindow::Form_Load() {
     game_.startvalues();
     try {
         p_.sound.checkOutput();
-    } catch (const platform::SoundError&) {
-        endWithMessage(kNoSoundDevice);
+    } catch (const platform::SoundError& error) {
+        // The box is where the player meets the reason; the report keeps it
+        // beside the program's other problems.
+        reportProblem(std::string("The sound output could not be opened: ") + error.what());
+        endWithMessage(std::string(kNoSoundDevice) + ".  The sound system said: " + error.what());
     }
     try {
         game_.loadfiles();

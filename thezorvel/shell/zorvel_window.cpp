@@ -72,14 +72,17 @@ void ZorvelWindow::startSpeechEngines() {
     launcher_.loadjaws();
 }
 
-// Without a sound device the program says so and ends.
+// Without a sound device the program says so and ends. The reason goes into
+// the box as well as the error log, since the player never sees the log.
 void ZorvelWindow::openSoundDevice() {
     launcher_.effects.soundready = kDeviceReady;
     launcher_.effects.maxslot = kSlotCount - 1;
     try {
         p_.sound.checkOutput();
-    } catch (const platform::SoundError&) {
-        p_.dialogs.messageBox(kSoundDeviceMessage);
+    } catch (const platform::SoundError& error) {
+        launcher_.log.add(std::string("The sound output could not be opened: ") + error.what());
+        p_.dialogs.messageBox(std::string(kSoundDeviceMessage) +
+                              "  The sound system said: " + error.what());
         p_.scheduler.endProgram();
     }
 }

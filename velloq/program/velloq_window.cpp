@@ -81,6 +81,7 @@ void VelloqWindow::startUp() {
     }
     log_.line("Loading settings/progress");
     loadSpeechSettings();
+    checkSoundOutput();
     log_.line("Startup finished.");
     log_.close();
     p_.screenReader.onStateChange([this](platform::ReaderState state, const std::string& reason,
@@ -137,6 +138,21 @@ void VelloqWindow::loadSpeechSettings() {
     }
     speech_.speechmode = read.settings.speechmode;
     speech_.setRate(read.settings.rate);
+}
+
+// Only the voice needs the sound output, so the game goes on without it. The
+// voice's greeting would carry the news unheard: in its mode a message box,
+// which a screen reader reads, says it as well.
+void VelloqWindow::checkSoundOutput() {
+    try {
+        p_.sound.checkOutput();
+    } catch (const platform::SoundError& error) {
+        const std::string notice = std::string("The sound output could not be opened: ") +
+                                   error.what() + ". Sapi, Velloq's own voice, cannot be heard.";
+        noteAtStart(notice);
+        if (speech_.speechmode == kVoiceMode)
+            p_.dialogs.messageBox(notice + "  Press Tab for the screen reader.");
+    }
 }
 
 void VelloqWindow::noteAtStart(const std::string& notice) {

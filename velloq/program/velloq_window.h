@@ -50,6 +50,7 @@ class VelloqWindow final : public platform::ProgramWindow {
     void refuseSecondCopy();
     void writeVersionFile();
     void loadSpeechSettings();
+    void checkSoundOutput();
     // A file start-up could not read or write: logged, and spoken after the
     // greeting (anything said before it would be cut off by it).
     void noteAtStart(const std::string& notice);

@@ -6,6 +6,8 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <iostream>
+#include <sstream>
 #include <stdexcept>
 
 #include "ombrisa/program/ombrisa_window.h"
@@ -111,13 +113,22 @@ TEST_F(WindowTest, ASecondCopyEndsSilentlyBeforeTouchingAnything) {
     EXPECT_FALSE(fileExists("myversion.txt"));
 }
 
-TEST_F(WindowTest, ASoundDeviceThatCannotStartEndsWithTheMessage) {
+// The player reads why in the box; the reason also goes where Ombrisa reports
+// every problem, its standard error.
+TEST_F(WindowTest, ASoundDeviceThatCannotStartEndsWithTheMessageAndWhy) {
     sound.outputError = "no sound output";
+    std::ostringstream reported;
+    std::streambuf* const standardError = std::cerr.rdbuf(reported.rdbuf());
     load();
+    std::cerr.rdbuf(standardError);
     EXPECT_TRUE(scheduler.ended());
-    EXPECT_EQ(dialogs.shown,
-              std::vector<std::string>{"Unable to start DirectSound. Check to see "
-                                       "that your sound card is properly installed"});
+    EXPECT_EQ(dialogs.shown, std::vector<std::string>{
+                                 "Unable to start DirectSound. Check to see that your sound card "
+                                 "is properly installed.  The sound system said: no sound output"});
+    EXPECT_NE(
+        reported.str().find("ombrisa: The sound output could not be opened: no sound output\n"),
+        std::string::npos)
+        << reported.str();
     EXPECT_TRUE(sound.log.empty());
 }
 

@@ -73,17 +73,23 @@ TEST_F(Window, ASecondCopyEndsBeforeSayingAnything) {
     EXPECT_TRUE(sound.log.empty());
 }
 
-TEST_F(Window, NoSoundDeviceShowsItsMessageAndEnds) {
+// The box gives the reason after its own text, and the error log keeps it.
+TEST_F(Window, NoSoundDeviceShowsItsMessageWithWhyLogsItAndEnds) {
     testing_fakes::FakeSoundDevice noOutput;
     noOutput.outputError = "no audio device";
     platform::Platform p{scheduler, noOutput, voices,      screenReader, keys,   internet,
                          dialogs,   pointer,  fakeProcess, window,       random, readerPresence};
     auto zorvel = start(p);
     EXPECT_TRUE(scheduler.ended());
-    const std::vector<std::string> e = events();
-    ASSERT_EQ(e.size(), 2u);
-    EXPECT_EQ(e[0], "0 voice rate 2");
-    EXPECT_EQ(e[1].rfind("0 msgbox \"Unable to start DirectSound. Check to see", 0), 0u);
+    EXPECT_EQ(events(),
+              (std::vector<std::string>{
+                  "0 voice rate 2",
+                  "0 msgbox \"Unable to start DirectSound. Check to see that your sound card is "
+                  "properly installed.  Try running vantrel.exe from your Fennick folder.  For "
+                  "some people, this can correct this issue.  The sound system said: no audio "
+                  "device\""}));
+    EXPECT_EQ(folder.read("debuglog.txt"),
+              "The sound output could not be opened: no audio device\r\n");
     EXPECT_TRUE(noOutput.log.empty()) << "no slot is filled";
 }
 

@@ -116,6 +116,37 @@ TEST(VelloqStartup, AScreenReaderLostInVoiceModeIsToldWhenTheCaptionModeComesBac
                          "Velloq's own voice.\" async purge"));
 }
 
+// Without a sound output the voice is unheard, but the game goes on: the
+// reason is logged, a caption mode says it in the greeting, and the voice's
+// mode, whose greeting nobody hears, shows it in a message box that a screen
+// reader reads.
+TEST(VelloqStartup, NoSoundOutputIsLoggedAndToldWhereThePlayerCanHearIt) {
+    const std::string notice =
+        "The sound output could not be opened: no audio device. Sapi, Velloq's own voice, "
+        "cannot be heard.";
+    struct Case {
+        const char* settings;  // progress.ini, or none
+        bool boxShown;
+    };
+    for (const Case& c : {Case{nullptr, false}, Case{"0\r\n5\r\n", true}}) {
+        VelloqRun run("no_sound_output");
+        if (c.settings) run.put("progress.ini", c.settings);
+        run.sound.outputError = "no audio device";
+        ASSERT_TRUE(run.start()) << c.boxShown;
+        EXPECT_TRUE(contains(run.read("debuglog.txt"), "Loading settings/progress\r\n" + notice +
+                                                           "\r\nStartup finished.\r\n"))
+            << run.read("debuglog.txt");
+        EXPECT_EQ(contains(run.transcript(),
+                           "msgbox \"" + notice + "  Press Tab for the screen reader.\""),
+                  c.boxShown)
+            << run.transcript();
+        const std::string greeting = std::string(kGreeting) + "  " + notice;
+        EXPECT_TRUE(contains(run.transcript(),
+                             (c.boxShown ? "voice speak \"" : "caption \"") + greeting + "\""))
+            << run.transcript();
+    }
+}
+
 TEST(VelloqStartup, SecondCopyIsRefusedAndLeavesOnlyItsLogLine) {
     VelloqRun run("second_copy");
     run.put("debuglog.txt", "Starting program\r\n");
