@@ -416,6 +416,26 @@ def screen_reader(switched_on=False):
         yield speechd
 
 
+@contextlib.contextmanager
+def program_under_orca(folder, program, *others):
+    """openbox, Orca with the screen-reader switch on (listening for focus
+    moves), the other parts given (context managers, such as a window of
+    another program), then the program copied into `folder` (which has a
+    "runtime" folder), for the length of the block: (run, speechd). The
+    test is skipped when a part cannot start here."""
+    with contextlib.ExitStack() as desktop:
+        try:
+            desktop.enter_context(own_desktop.WindowManager(folder))
+        except own_desktop.Unavailable as reason:
+            skip(str(reason))
+        speechd = desktop.enter_context(screen_reader(switched_on=True))
+        check(e2e.wait_for(focus_listener_registered), "Orca never listened for focus events")
+        for other in others:
+            desktop.enter_context(other)
+        env = dict(program_env(speechd), XDG_RUNTIME_DIR=os.path.join(folder, "runtime"))
+        yield desktop.enter_context(e2e.ProgramRun(os.path.join(folder, program), env=env)), speechd
+
+
 def program_env(speechd):
     """A program's environment: its accessibility bridge always on, its screen
     reader texts going to the private speech-dispatcher."""

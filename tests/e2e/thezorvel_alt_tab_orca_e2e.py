@@ -14,7 +14,6 @@ move (the name falling due while the switcher is open) and straight back
 
 Skipped (exit 77) when Orca or openbox cannot start on this machine."""
 
-import contextlib
 import os
 import shutil
 import subprocess
@@ -23,9 +22,9 @@ import time
 
 import a11y
 import e2e
-from own_desktop import Unavailable, WindowManager, end_group
+from own_desktop import end_group
 from thezorvel_a11y_e2e import PROGRAM
-from thezorvel_reader_e2e import focus_listened, write
+from thezorvel_reader_e2e import write
 
 TONE = os.path.join(os.environ.get("E2E_BUILD_DIR", ""), "tests", "thezorvel", "fixtures",
                     "tone.mp3")  # two seconds of 440 Hz
@@ -41,16 +40,7 @@ def main():
     folder = tempfile.mkdtemp(prefix="thezorvel-alt-tab-e2e-")
     try:
         prepare(folder)
-        with contextlib.ExitStack() as desktop:
-            try:
-                desktop.enter_context(WindowManager(folder))
-            except Unavailable as reason:
-                a11y.skip(str(reason))
-            speechd = desktop.enter_context(a11y.screen_reader(switched_on=True))
-            a11y.check(e2e.wait_for(focus_listened), "Orca never listened for focus events")
-            desktop.enter_context(UnreadWindow())
-            env = dict(a11y.program_env(speechd), XDG_RUNTIME_DIR=os.path.join(folder, "runtime"))
-            run = desktop.enter_context(e2e.ProgramRun(os.path.join(folder, PROGRAM), env=env))
+        with a11y.program_under_orca(folder, PROGRAM, UnreadWindow()) as (run, speechd):
             listening = a11y.Listening(speechd, PROGRAM, "Orca")
             run.wait_for_window()
             a11y.check(listening.heard(NAMES["Up"]), f"no first entry: {listening.texts()}")

@@ -11,16 +11,14 @@ sequence runs ten times.
 
 Skipped (exit 77) when Orca cannot start on this machine."""
 
-import contextlib
 import os
 import shutil
 import tempfile
 
 import a11y
 import e2e
-from own_desktop import Unavailable, WindowManager
 from thezorvel_a11y_e2e import PROGRAM, entry
-from thezorvel_reader_e2e import focus_listened, write
+from thezorvel_reader_e2e import write
 
 import gi
 
@@ -36,15 +34,7 @@ def main():
     folder = tempfile.mkdtemp(prefix="thezorvel-dialog-return-e2e-")
     try:
         prepare(folder)
-        with contextlib.ExitStack() as desktop:
-            try:
-                desktop.enter_context(WindowManager(folder))
-            except Unavailable as reason:
-                a11y.skip(str(reason))
-            speechd = desktop.enter_context(a11y.screen_reader(switched_on=True))
-            a11y.check(e2e.wait_for(focus_listened), "Orca never listened for focus events")
-            env = dict(a11y.program_env(speechd), XDG_RUNTIME_DIR=os.path.join(folder, "runtime"))
-            run = desktop.enter_context(e2e.ProgramRun(os.path.join(folder, PROGRAM), env=env))
+        with a11y.program_under_orca(folder, PROGRAM) as (run, speechd):
             listening = a11y.Listening(speechd, PROGRAM, "Orca")
             run.wait_for_window()
             a11y.check(listening.settled() is not None, "the greeting never ended")

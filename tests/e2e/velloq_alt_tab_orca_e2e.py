@@ -8,15 +8,11 @@ its frame there), and a return says the menu item the title holds once.
 
 Skipped (exit 77) when Orca or openbox cannot start on this machine."""
 
-import contextlib
 import os
 import shutil
 
 import a11y
-import e2e
-from own_desktop import Unavailable, WindowManager
 from thezorvel_alt_tab_orca_e2e import UnreadWindow, come_back, leave
-from thezorvel_reader_e2e import focus_listened
 from velloq_e2e import PROGRAM, program_folder
 
 ROUNDS = 2
@@ -28,16 +24,7 @@ def main():
     folder = program_folder(settings=(1, 3))
     os.mkdir(os.path.join(folder, "runtime"), 0o700)
     try:
-        with contextlib.ExitStack() as desktop:
-            try:
-                desktop.enter_context(WindowManager(folder))
-            except Unavailable as reason:
-                a11y.skip(str(reason))
-            speechd = desktop.enter_context(a11y.screen_reader(switched_on=True))
-            a11y.check(e2e.wait_for(focus_listened), "Orca never listened for focus events")
-            desktop.enter_context(UnreadWindow())
-            env = dict(a11y.program_env(speechd), XDG_RUNTIME_DIR=os.path.join(folder, "runtime"))
-            run = desktop.enter_context(e2e.ProgramRun(os.path.join(folder, PROGRAM), env=env))
+        with a11y.program_under_orca(folder, PROGRAM, UnreadWindow()) as (run, speechd):
             listening = a11y.Listening(speechd, PROGRAM, "Orca")
             run.wait_for_window()
             a11y.check(listening.heard("Welcome"), f"no greeting: {listening.texts()}")
