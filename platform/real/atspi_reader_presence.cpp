@@ -487,8 +487,10 @@ void Watch::settle() {
     if (!std::exchange(answered, true)) settled.set_value();
 }
 
+// The paced reads' timers go before their context does.
 void Watch::teardown() {
     g_cancellable_cancel(stopping);
+    switchRead.reset();
     dropLink();
     if (serviceWatch) g_bus_unwatch_name(std::exchange(serviceWatch, 0));
     if (session) {
