@@ -44,6 +44,9 @@ SKIP_CODE = 77
 BUS_LAUNCHER = "/usr/libexec/at-spi-bus-launcher"
 
 
+OTHER_TITLE = "Another window"
+
+
 class Unavailable(Exception):
     """A part of the desktop could not start on this machine."""
 
@@ -414,6 +417,26 @@ def screen_reader(switched_on=False):
         if switched_on:
             switch_screen_reader(True)
         yield speechd
+
+
+class OtherWindow:
+    """Another application's window, for Alt+Tab to go to: started by
+    `command`, ready once a window titled OTHER_TITLE shows."""
+
+    def __init__(self, command):
+        self.command = command
+
+    def __enter__(self):
+        self.process = subprocess.Popen(self.command, stdout=subprocess.DEVNULL,
+                                        stderr=subprocess.DEVNULL, start_new_session=True)
+        check(e2e.wait_for(lambda: e2e.xdotool("search", "--onlyvisible", "--name",
+                                               f"^{OTHER_TITLE}$")[1] != ""),
+              "the other window never showed")
+        return self
+
+    def __exit__(self, *exc):
+        end_group(self.process)
+        return False
 
 
 @contextlib.contextmanager

@@ -16,13 +16,11 @@ Skipped (exit 77) when Orca or openbox cannot start on this machine."""
 
 import os
 import shutil
-import subprocess
 import tempfile
 import time
 
 import a11y
 import e2e
-from own_desktop import end_group
 from thezorvel_a11y_e2e import PROGRAM
 from thezorvel_reader_e2e import write
 
@@ -30,7 +28,6 @@ TONE = os.path.join(os.environ.get("E2E_BUILD_DIR", ""), "tests", "thezorvel", "
                     "tone.mp3")  # two seconds of 440 Hz
 NAMES = {"Up": "Racer", "Down": "Cobra"}  # the entry each key selects
 ROUNDS = 3
-OTHER_TITLE = "Another window"
 QUICK_AWAY_S = 0.2
 ALT_HELD_S = 0.3
 
@@ -40,7 +37,7 @@ def main():
     folder = tempfile.mkdtemp(prefix="thezorvel-alt-tab-e2e-")
     try:
         prepare(folder)
-        with a11y.program_under_orca(folder, PROGRAM, UnreadWindow()) as (run, speechd):
+        with a11y.program_under_orca(folder, PROGRAM, unread_window()) as (run, speechd):
             listening = a11y.Listening(speechd, PROGRAM, "Orca")
             run.wait_for_window()
             a11y.check(listening.heard(NAMES["Up"]), f"no first entry: {listening.texts()}")
@@ -69,22 +66,10 @@ def entry(name, shelf):
     return [name, "/bin/true", "", "tone.mp3", "", f" {shelf} ", "", "", " 1 ", " 0 "]
 
 
-class UnreadWindow:
+def unread_window():
     """An xmessage: a window with no accessibility, for Alt+Tab to go to."""
-
-    def __enter__(self):
-        self.process = subprocess.Popen(["xmessage", "-title", OTHER_TITLE, "-geometry",
-                                         "+700+600", "Elsewhere"],
-                                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
-                                        start_new_session=True)
-        a11y.check(e2e.wait_for(lambda: e2e.xdotool("search", "--onlyvisible", "--name",
-                                                    f"^{OTHER_TITLE}$")[1] != ""),
-                   "the other window never showed")
-        return self
-
-    def __exit__(self, *exc):
-        end_group(self.process)
-        return False
+    return a11y.OtherWindow(["xmessage", "-title", a11y.OTHER_TITLE, "-geometry", "+700+600",
+                             "Elsewhere"])
 
 
 def focus_is(run, ours):

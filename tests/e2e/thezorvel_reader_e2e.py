@@ -20,17 +20,15 @@ Skipped (exit 77) when Orca cannot start on this machine."""
 
 import contextlib
 import os
-import re
 import shutil
 import signal
-import subprocess
 import sys
 import tempfile
 import time
 
 import a11y
 import e2e
-from own_desktop import Unavailable, WindowManager, end_group
+from own_desktop import Unavailable, WindowManager
 from thezorvel_a11y_e2e import PROGRAM, entry
 
 
@@ -103,11 +101,11 @@ def moments_under_orca(folder):
             a11y.skip(str(reason))
         speechd = desktop.enter_context(a11y.screen_reader(switched_on=True))
         # The program counts Orca as there once Orca listens for focus events.
-        a11y.check(e2e.wait_for(focus_listened), "Orca never listened for focus events")
+        a11y.check(e2e.wait_for(a11y.focus_listener_registered), "Orca never listened for focus events")
         starts_heard_once(folder, speechd)
         other_starts_heard_once(folder, speechd)
         late_start_heard_once(folder, speechd, window_manager)
-        desktop.enter_context(OtherWindow())
+        desktop.enter_context(a11y.OtherWindow([sys.executable, "-c", OTHER_WINDOW]))
         run = desktop.enter_context(start(folder, speechd, 1))
         listening = a11y.Listening(speechd, PROGRAM, "Orca")
         run.wait_for_window()
@@ -134,21 +132,6 @@ def moments_under_orca(folder):
         step(["Return"], "Choose the program to start")
         step(["Escape"], "Browse for program")
         heard_once(run, listening, NAME)
-
-
-def focus_listened():
-    """Whether a client listens for focus events at the accessibility registry."""
-    address = subprocess.run(["dbus-send", "--session", "--print-reply", "--dest=org.a11y.Bus",
-                              "/org/a11y/bus", "org.a11y.Bus.GetAddress"],
-                             capture_output=True, text=True)
-    found = re.search(r'string "([^"]+)"', address.stdout)
-    if not found:
-        return False
-    events = subprocess.run(["dbus-send", f"--bus={found.group(1)}", "--print-reply",
-                             "--dest=org.a11y.atspi.Registry", "/org/a11y/atspi/registry",
-                             "org.a11y.atspi.Registry.GetRegisteredEvents"],
-                            capture_output=True, text=True)
-    return "focus" in events.stdout.lower()
 
 
 def starts_heard_once(folder, speechd):
@@ -242,29 +225,12 @@ OTHER_WINDOW = """
 import gi
 gi.require_version("Gtk", "3.0")
 from gi.repository import Gtk
-window = Gtk.Window(title="Another window")
+window = Gtk.Window(title="%s")
 window.add(Gtk.Button(label="Elsewhere"))
 window.connect("destroy", Gtk.main_quit)
 window.show_all()
 Gtk.main()
-"""
-
-
-class OtherWindow:
-    """Another application's window, for Alt+Tab to go to."""
-
-    def __enter__(self):
-        self.process = subprocess.Popen([sys.executable, "-c", OTHER_WINDOW],
-                                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
-                                        start_new_session=True)
-        a11y.check(e2e.wait_for(lambda: e2e.xdotool("search", "--onlyvisible", "--name",
-                                                    "^Another window$")[1] != ""),
-                   "the other window never showed")
-        return self
-
-    def __exit__(self, *exc):
-        end_group(self.process)
-        return False
+""" % a11y.OTHER_TITLE
 
 
 def away_and_back(run, listening):

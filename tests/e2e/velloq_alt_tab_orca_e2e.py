@@ -12,7 +12,7 @@ import os
 import shutil
 
 import a11y
-from thezorvel_alt_tab_orca_e2e import UnreadWindow, come_back, leave
+from thezorvel_alt_tab_orca_e2e import unread_window, come_back, leave
 from velloq_e2e import PROGRAM, program_folder
 
 ROUNDS = 2
@@ -24,7 +24,7 @@ def main():
     folder = program_folder(settings=(1, 3))
     os.mkdir(os.path.join(folder, "runtime"), 0o700)
     try:
-        with a11y.program_under_orca(folder, PROGRAM, UnreadWindow()) as (run, speechd):
+        with a11y.program_under_orca(folder, PROGRAM, unread_window()) as (run, speechd):
             listening = a11y.Listening(speechd, PROGRAM, "Orca")
             run.wait_for_window()
             a11y.check(listening.heard("Welcome"), f"no greeting: {listening.texts()}")
