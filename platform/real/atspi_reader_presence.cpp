@@ -425,7 +425,7 @@ void Watch::registryCame(bool there) {
 // Over a connection of its own, read as it comes: GDBus would parse the
 // answer, as large as any client makes it, into a tree many times its size.
 bool Watch::sendListenersRead() {
-    if (!bus || !registryThere) return false;
+    if (!registryThere) return false;  // only while joined
     ++owed;
     readRegistryListeners({busAddress, kFollowedReaders, callBound}, linkCalls,
                           [this](const RegistryListeners& answer) {
